@@ -1,0 +1,109 @@
+#pragma once
+// TGIFSubImage: one frame of a GIF file (image descriptor, local colour table, pixel indexes
+// and the extensions in front of it).
+
+#include "gif/gif_color_map.h"
+#include "gif/gif_extension_list.h"
+#include "gif/gif_item.h"
+#include "platform/geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Bitmap;
+class Palette;
+class TGIFGraphicControlExtension;
+
+class TGIFSubImage : public TGIFItem {
+public:
+    explicit TGIFSubImage(TGIFImage* image);
+    ~TGIFSubImage() override;
+
+    // Copies another frame: descriptor, Transparent, pixels, local table and extensions.
+    void Assign(const TGIFSubImage& source);
+
+    // fv89a with a sorted local table, else the highest version of the extensions.
+    TGIFFormatVersion RequiredVersion() const override;
+    void SaveToStream(Stream& stream) const override;
+    void LoadFromStream(Stream& stream) override;
+
+    void Clear();
+    // No pixels, or a zero width, height or pixel count.
+    bool Empty() const;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    // Stores the four values (each 0..65535); a new size reallocates the pixels (all 0). A frame
+    // that reaches beyond the logical screen enlarges it, with warnings.
+    void SetBounds(int left, int top, int width, int height);
+    Rect BoundsRect() const { return boundsRect(left_, top_, width_, height_); }
+
+    bool Interlaced() const { return (packedFields_ & 0x40) != 0; }
+    void SetInterlaced(bool value);
+    std::uint8_t Separator() const { return separator_; }
+    std::uint8_t PackedFields() const { return packedFields_; }
+    // Recomputes the packed byte from the local table (done before every write).
+    void UpdatePackedFields() const;
+
+    // Width x Height bytes filled with 0. Throws GIFException beyond the frame size limit.
+    void AllocateData();
+    void FreeData();
+    // Allocates when needed; throws "Image is empty" for a frame without pixels.
+    void EnsureData();
+    // Pixel indexes, Width x Height bytes, top row first, no padding.
+    std::vector<std::uint8_t>& Data() { return data_; }
+    const std::vector<std::uint8_t>& Data() const { return data_; }
+    std::int64_t DataSize() const { return std::int64_t(data_.size()); }
+    // Row y / pixel (x, y); "Invalid pixel coordinates" outside the frame.
+    std::uint8_t* Scanline(int y);
+    std::uint8_t& Pixels(int x, int y);
+
+    // The global table when the local one is empty and the global one is not, else the local.
+    TGIFColorMap& ActiveColorMap();
+    TGIFLocalColorMap& ColorMap() { return colorMap_; }
+    const TGIFLocalColorMap& ColorMap() const { return colorMap_; }
+    int BitsPerPixel() const { return colorMap_.BitsPerPixel(); }
+    int ColorResolution() const { return colorMap_.BitsPerPixel() - 1; }
+
+    TGIFExtensionList& Extensions() { return extensions_; }
+    const TGIFExtensionList& Extensions() const { return extensions_; }
+
+    // True exactly when the frame's graphic control extension has its transparency flag set.
+    bool Transparent = false;
+    // The first graphic control extension created or read for this frame (owned by Extensions).
+    TGIFGraphicControlExtension* GraphicControl = nullptr;
+
+    // The rendered picture, transparency mask and palette of the frame are cached here once
+    // frames are rendered to bitmaps; this library does not render yet, so they stay empty and
+    // dropping them is all FreeBitmap, FreeMask and ResetPalette do for now.
+    bool MaskNeeded = true;
+    void FreeBitmap();
+    void FreeMask();
+    // Drops the cached palette (the local table changed).
+    void ResetPalette();
+    bool HasBitmap() const { return bitmap_ != nullptr; }
+
+private:
+    friend class TGIFImage;
+    void readPixels(Stream& stream);
+
+    TGIFLocalColorMap colorMap_;
+    std::vector<std::uint8_t> data_;
+    std::uint8_t separator_ = 0x2C;
+    std::uint16_t left_ = 0;
+    std::uint16_t top_ = 0;
+    std::uint16_t width_ = 0;
+    std::uint16_t height_ = 0;
+    mutable std::uint8_t packedFields_ = 0;
+    TGIFExtensionList extensions_;
+    std::unique_ptr<::Bitmap> bitmap_;
+    std::unique_ptr<::Bitmap> mask_;
+    std::unique_ptr<::Palette> palette_;
+};
