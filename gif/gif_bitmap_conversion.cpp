@@ -31,10 +31,23 @@ int scaled(int a, int b, int c)
     return int(std::nearbyint(double(a) * double(b) / double(c)));
 }
 
-// The mask of a transparent bitmap: 1 where the pixel has its bottom-left colour.
+// The mask of a transparent bitmap: 1 where the pixel is of its transparent colour. An indexed
+// bitmap is compared by palette index, so that a palette holding the transparent colour twice
+// (a reduced frame keeps black for its transparent pixels beside genuine black) masks only the
+// pixels of the bottom-left pixel's entry; a 24-bit bitmap is compared by colour.
 Bitmap transparencyMask(const Bitmap& source)
 {
     Bitmap mask(source.width(), source.height(), pf8bit);
+    const int bottom = source.height() - 1;
+    if (source.pixelFormat() == pf1bit || source.pixelFormat() == pf4bit || source.pixelFormat() == pf8bit) {
+        const int key = source.pixelIndex(0, bottom);
+        for (int y = 0; y < source.height(); ++y) {
+            std::uint8_t* row = mask.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                row[x] = source.pixelIndex(x, y) == key ? 1 : 0;
+        }
+        return mask;
+    }
     const TColor key = source.transparentColor();
     for (int y = 0; y < source.height(); ++y) {
         std::uint8_t* row = mask.scanLine(y);
@@ -210,23 +223,24 @@ void TGIFSubImage::AssignTo(::Bitmap& destination)
 void TGIFSubImage::ApplyMask(const ::Bitmap& mask)
 {
     colorMap_.Optimize();
-    const int count = colorMap_.Count();
-    if (count < 1 || count > 255)
+    if (colorMap_.Count() < 1)
         return;
-    const int index = colorMap_.Add(clBlack);
-    bool changed = false;
     const int width = std::min(width_ + 0, mask.width());
     const int height = std::min(height_ + 0, mask.height());
+    std::vector<std::size_t> masked;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (mask.pixelIndex(x, y) != 0 || (mask.pixelFormat() == pf24bit && mask.pixel(x, y) != clBlack)) {
-                data_[std::size_t(y) * width_ + x] = std::uint8_t(index);
-                changed = true;
-            }
-    if (!changed) {
-        colorMap_.Delete(index);
+            if (mask.pixelIndex(x, y) != 0 || (mask.pixelFormat() == pf24bit && mask.pixel(x, y) != clBlack))
+                masked.push_back(std::size_t(y) * width_ + x);
+    if (masked.empty())
         return;
-    }
+    // A full table gives up its least used colour to make room: the transparent colour must
+    // have an entry of its own, or opaque pixels sharing its index would vanish with it.
+    if (colorMap_.Count() >= TGIFColorMap::MaxColors)
+        freeLeastUsedColor(masked);
+    const int index = colorMap_.Add(clBlack);
+    for (std::size_t position : masked)
+        data_[position] = std::uint8_t(index);
     auto control = std::make_unique<TGIFGraphicControlExtension>(this);
     TGIFGraphicControlExtension* gce = control.get();
     extensions_.Add(std::move(control));
@@ -235,6 +249,38 @@ void TGIFSubImage::ApplyMask(const ::Bitmap& mask)
     FreeBitmap();
     FreeMask();
     ResetPalette();
+}
+
+void TGIFSubImage::freeLeastUsedColor(const std::vector<std::size_t>& masked)
+{
+    const int count = colorMap_.Count();
+    std::vector<std::uint8_t> isMasked(data_.size(), 0);
+    for (std::size_t position : masked)
+        isMasked[position] = 1;
+    std::vector<std::int64_t> uses(std::size_t(count), 0);
+    for (std::size_t i = 0; i < data_.size(); ++i)
+        if (!isMasked[i] && data_[i] < count)
+            ++uses[data_[i]];
+    const int dropped = int(std::min_element(uses.begin(), uses.end()) - uses.begin());
+    const std::uint8_t* colors = colorMap_.Data();
+    auto distance = [&](int a, int b) {
+        const int dr = colors[3 * a] - colors[3 * b];
+        const int dg = colors[3 * a + 1] - colors[3 * b + 1];
+        const int db = colors[3 * a + 2] - colors[3 * b + 2];
+        return dr * dr + dg * dg + db * db;
+    };
+    int nearest = dropped == 0 ? 1 : 0;
+    for (int i = 0; i < count; ++i)
+        if (i != dropped && distance(i, dropped) < distance(nearest, dropped))
+            nearest = i;
+    // Entries above the dropped one move down by one.
+    std::uint8_t translation[256];
+    for (int i = 0; i < 256; ++i)
+        translation[i] = std::uint8_t(i > dropped ? i - 1 : i);
+    translation[dropped] = std::uint8_t(nearest > dropped ? nearest - 1 : nearest);
+    for (std::uint8_t& pixel : data_)
+        pixel = translation[pixel];
+    colorMap_.Delete(dropped);
 }
 
 // Rendering -----------------------------------------------------------------------------------

@@ -115,7 +115,9 @@ public:
     const ::Palette* GetPalette();
     void SetPalette(std::unique_ptr<::Palette> palette);
     // Sorts the table by use, adds black and makes every pixel whose mask pixel is not 0
-    // transparent (mask of the frame's size, any format).
+    // transparent (mask of the frame's size, any format), with a graphic control extension
+    // that names the new entry. A full table first merges its least used colour into the
+    // nearest one, so that no opaque pixel shares the transparent index.
     void ApplyMask(const ::Bitmap& mask);
     // Where the frame lands when the logical screen is drawn into rect.
     Rect ScaleRect(const Rect& rect) const;
@@ -134,6 +136,9 @@ public:
     void keepShorterCoding(const std::vector<std::uint8_t>& before, const Rect& beforeBounds);
 
 private:
+    // Merges the colour least used by the pixels outside masked into its nearest colour and
+    // removes its entry.
+    void freeLeastUsedColor(const std::vector<std::size_t>& masked);
     friend class TGIFImage;
     void readPixels(Stream& stream);
     void render();

@@ -22,7 +22,10 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
     for (const AssemblyFrame& frame : frames) {
         if (frame.bitmap == nullptr)
             continue;
-        work = *frame.bitmap; // an exact copy, transparency marking included
+        work = *frame.bitmap; // an exact copy
+        // The frame's flag decides, whatever the bitmap's own marking: the reduction and the
+        // conversion find the transparent pixels through it.
+        work.setTransparent(frame.transparent);
         options.reduce(work);
         if (options.frameReduced)
             options.frameReduced(work);
@@ -47,15 +50,20 @@ int AddToAnimation(TGIFImage& gif, const Bitmap& bitmap, bool transparent, int d
     if (k == 0) {
         auto loop = std::make_unique<TGIFAppExtNSLoop>(&frame);
         loop->Loops = std::uint16_t(unsigned(loopCount) & 0xFFFFu);
-        frame.Extensions().Add(std::move(loop));
+        frame.Extensions().Insert(0, std::move(loop));
     }
-    auto control = std::make_unique<TGIFGraphicControlExtension>(&frame);
+    // A transparent bitmap's conversion already gave the frame its graphic control extension,
+    // naming the table entry of its transparent pixels; a frame carries only one.
+    TGIFGraphicControlExtension* control = frame.GraphicControl;
+    if (control == nullptr) {
+        auto added = std::make_unique<TGIFGraphicControlExtension>(&frame);
+        control = added.get();
+        frame.Extensions().Add(std::move(added));
+    }
     control->SetDelay(std::uint16_t(unsigned(delay) & 0xFFFFu));
-    if (transparent) {
-        control->SetTransparent(true);
+    control->SetTransparent(transparent);
+    if (transparent)
         control->SetTransparentColorIndex(BottomLeftIndex(frame));
-    }
-    frame.Extensions().Add(std::move(control));
     return k;
 }
 

@@ -40,8 +40,9 @@ struct AssemblyOptions {
 void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames, const AssemblyOptions& options,
                        Bitmap& work);
 
-// Adds bitmap as a new frame with a graphic control extension (delay; transparency through the
-// frame's bottom-left pixel); the first frame also gets the looping extension. Returns its index.
+// Adds bitmap as a new frame with exactly one graphic control extension (delay; transparency
+// through the frame's bottom-left pixel, which a bitmap marked transparent has on an entry of its
+// own); the first frame also gets the looping extension, in front of it. Returns its index.
 int AddToAnimation(TGIFImage& gif, const Bitmap& bitmap, bool transparent, int delay, int loopCount);
 
 // Colour index of the pixel at column 0 of the frame's last row.

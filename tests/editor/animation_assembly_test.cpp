@@ -4,6 +4,7 @@
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/main_window.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/scripted_main_window_test.h"
 #include "gif/gif_application_extension.h"
 #include "gif/gif_extension_list.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -181,6 +183,63 @@ TEST_F(AnimationAssemblyTest, TransparentFramesUseTheirBottomLeftIndex)
     TGIFSubImage& second = gif.Images().Items(1);
     ASSERT_NE(second.GraphicControl, nullptr);
     EXPECT_FALSE(second.GraphicControl->Transparent());
+}
+
+// Transparent frames with genuine black pixels: "Create" and zoetra-cli assemble --transparent
+// write the same bytes, one graphic control extension per image, and the black stays opaque.
+TEST_F(AnimationAssemblyTest, CreateWritesTheSameTransparentFramesAsTheCommandLine)
+{
+    constexpr TColor key = 0x00FF00FF;
+    std::string files;
+    window_->DefTrans->setChecked(true);
+    for (int k = 0; k < 2; ++k) {
+        Bitmap bitmap(24, 16, pf24bit);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                bitmap.setPixel(x, y, rgbColor(std::uint8_t(x * 10 + k * 40), std::uint8_t(y * 15), 90));
+        for (int y = 3; y < 8; ++y)
+            for (int x = 6 + k; x < 12 + k; ++x)
+                bitmap.setPixel(x, y, clBlack);
+        for (int y = 12; y < 16; ++y)
+            for (int x = 0; x < 5; ++x)
+                bitmap.setPixel(x, y, key);
+        const QString path = dir_.filePath(QStringLiteral("keyed%1.bmp").arg(k));
+        bitmap.saveToFile(path.toStdString());
+        window_->AddImageFile(path);
+        files += " " + path.toStdString();
+    }
+    reduce_->MenuPaletteOptimizedWindows256->setChecked(true);
+    reduce_->MenuDitheringFloydSteinberg->setChecked(true);
+    window_->Create1->trigger();
+    ASSERT_NE(window_->previewGIF(), nullptr);
+    MemoryStream created;
+    window_->previewGIF()->SaveToStream(created);
+
+    const QString out = dir_.filePath("cli.gif");
+    const CliRun run = runCli("assemble -o " + out.toStdString() +
+                              " --transparent --palette quantizewindows --dither floydsteinberg" + files);
+    ASSERT_EQ(run.status, 0) << run.out;
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    ASSERT_EQ(std::int64_t(bytes.size()), created.size());
+    EXPECT_EQ(std::memcmp(bytes.constData(), created.memory(), std::size_t(bytes.size())), 0);
+
+    std::unique_ptr<TGIFImage> gif = readGIF(out);
+    ASSERT_EQ(gif->Images().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TGIFSubImage& image = gif->Images().Items(i);
+        int controls = 0;
+        for (int e = 0; e < image.Extensions().Count(); ++e)
+            controls += dynamic_cast<TGIFGraphicControlExtension*>(&image.Extensions().Items(e)) != nullptr;
+        EXPECT_EQ(controls, 1);
+        ASSERT_TRUE(image.Transparent);
+        const int t = image.GraphicControl->TransparentColorIndex();
+        EXPECT_EQ(int(image.Pixels(2, 14)), t);
+        for (int y = 3; y < 8; ++y)
+            for (int x = 6 + i; x < 12 + i; ++x)
+                EXPECT_NE(int(image.Pixels(x, y)), t) << "black pixel " << x << "," << y << " of image " << i;
+    }
 }
 
 TEST_F(AnimationAssemblyTest, LoopCountTakesTheLow16Bits)
