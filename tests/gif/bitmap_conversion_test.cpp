@@ -153,32 +153,25 @@ TEST(BitmapConversion, TrueColourGoesThroughTheImagesReduction)
     EXPECT_EQ(f.ColorMap().Colors(f.Pixels(3, 0)), clWhite);
 }
 
-TEST(BitmapConversion, TransparentBitmapGetsBlackAddedOnlyWhenThereIsRoom)
+// The transparent pixels get black on an entry of their own; a full table gives up the entry
+// that only they used.
+TEST(BitmapConversion, TransparentBitmapGetsAnEntryOfItsOwnForTheTransparentPixels)
 {
-    struct Case {
-        int colors;
-        bool transparent;
-    };
-    for (const Case c : {Case{255, true}, Case{256, false}, Case{2, true}}) {
-        SCOPED_TRACE(c.colors);
+    for (const int colors : {255, 256, 2}) {
+        SCOPED_TRACE(colors);
         Bitmap b(32, 16, pf8bit);
         Palette p = grayPalette(256);
         for (int i = 0; i < 256; ++i)
             p[i].red = std::uint8_t(255 - i);
         b.setPalette(p);
         for (int i = 0; i < 512; ++i)
-            b.setPixelIndex(i % 32, i / 32, i % c.colors);
+            b.setPixelIndex(i % 32, i / 32, i % colors);
         b.setTransparent(true); // bottom-left pixel's colour
         const TColor key = b.transparentColor();
         TGIFImage image;
         TGIFSubImage& f = addFrame(image, b);
-        EXPECT_EQ(f.Transparent, c.transparent);
-        if (!c.transparent) {
-            EXPECT_EQ(f.ColorMap().Count(), 256);
-            EXPECT_EQ(f.GraphicControl, nullptr);
-            continue;
-        }
-        EXPECT_EQ(f.ColorMap().Count(), c.colors + 1);
+        EXPECT_TRUE(f.Transparent);
+        EXPECT_EQ(f.ColorMap().Count(), std::min(colors + 1, 256));
         ASSERT_NE(f.GraphicControl, nullptr);
         const int t = f.GraphicControl->TransparentColorIndex();
         EXPECT_EQ(f.ColorMap().Colors(t), clBlack);
