@@ -10,7 +10,7 @@
 #include "bench/timing.h"
 
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_reduction.h"
+#include "gif/gif_frame_reduction.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
 

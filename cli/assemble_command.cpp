@@ -5,7 +5,7 @@
 #include "cli/method_names.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_reduction.h"
+#include "gif/gif_frame_reduction.h"
 #include "editor/assembly/frame_source.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"

@@ -5,8 +5,8 @@
 
 #include "color/window/painter_reduce_window.h"
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_reduction.h"
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_frame_reduction.h"
+#include "gif/gif_operations.h"
 #include "editor/busy_cursor.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"

@@ -1,7 +1,7 @@
 #include "color/window/painter_reduce_window.h"
 
-#include "editor/assembly/frame_reduction.h"
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_frame_reduction.h"
+#include "gif/gif_operations.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
 

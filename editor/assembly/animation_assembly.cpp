@@ -1,6 +1,6 @@
 #include "editor/assembly/animation_assembly.h"
 
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_operations.h"
 #include "gif/gif_application_extension.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_graphic_control_extension.h"

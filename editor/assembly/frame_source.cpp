@@ -1,6 +1,6 @@
 #include "editor/assembly/frame_source.h"
 
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_operations.h"
 #include "gif/gif_image.h"
 #include "platform/canvas.h"
 #include "platform/image_file.h"

@@ -3,7 +3,7 @@
 // image carries one graphic control extension.
 
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_reduction.h"
+#include "gif/gif_frame_reduction.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"

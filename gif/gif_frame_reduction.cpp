@@ -1,6 +1,6 @@
-#include "editor/assembly/frame_reduction.h"
+#include "gif/gif_frame_reduction.h"
 
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_operations.h"
 #include "gif/gif_image.h"
 
 void reduceFrameBitmap(Bitmap& bitmap, const Graphic::ProgressEvent& progress)

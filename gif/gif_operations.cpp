@@ -1,4 +1,4 @@
-#include "editor/assembly/gif_operations.h"
+#include "gif/gif_operations.h"
 
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
