@@ -234,6 +234,46 @@ void TPainterReduceF::ReduceFrame(Bitmap& bitmap)
     reduceFrameBitmap(bitmap, progressHandler());
 }
 
+TPainterReduceF::Choice TPainterReduceF::choice() const
+{
+    return Choice{paletteGroup_->checkedAction(), bitsGroup_->checkedAction(), ditherGroup_->checkedAction(),
+                  DefaultReductionMethod,         DefaultReductionBits,        DefaultDitherMethod};
+}
+
+void TPainterReduceF::restoreChoice(const Choice& choice)
+{
+    // An exclusive group unchecks the others when one item is checked; with none checked
+    // before, the checked item is unchecked by hand.
+    const auto restore = [](QActionGroup* group, QAction* item) {
+        if (item)
+            item->setChecked(true);
+        else if (QAction* checked = group->checkedAction())
+            checked->setChecked(false);
+    };
+    restore(paletteGroup_, choice.palette);
+    restore(bitsGroup_, choice.bits);
+    restore(ditherGroup_, choice.dither);
+    DefaultReductionMethod = choice.defaultMethod;
+    DefaultReductionBits = choice.defaultBits;
+    DefaultDitherMethod = choice.defaultDither;
+}
+
+std::optional<Bitmap> TPainterReduceF::optimizePicture(const Bitmap& picture, const std::function<int(QDialog*)>& run)
+{
+    const Choice before = choice();
+    setSourcePicture(picture);
+    converted_.reset();
+    showPicture(ImageGIF, converted_);
+    sizecap->setText("size=");
+    if (run(this) != QDialog::Accepted) {
+        restoreChoice(before);
+        return std::nullopt;
+    }
+    Bitmap reduced = picture;
+    ReduceFrame(reduced);
+    return reduced;
+}
+
 void TPainterReduceF::setSourcePicture(std::optional<Bitmap> picture)
 {
     source_ = std::move(picture);
