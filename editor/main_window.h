@@ -79,8 +79,8 @@ public:
         std::function<int(QDialog* dialog)> showModal;
     };
 
-    // settingsFile empty: settingsFilePath(). Unset hooks use message boxes and
-    // QDesktopServices.
+    // settingsFile empty: settingsFilePath(). Unset hooks use message boxes, QDesktopServices
+    // and QDialog::exec; an unset warning goes to the message hook when that one is given.
     explicit TZoetraF(const QString& settingsFile = QString(), Hooks hooks = Hooks(), QWidget* parent = nullptr);
     ~TZoetraF() override;
 

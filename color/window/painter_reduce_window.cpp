@@ -176,7 +176,7 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     ProgressBar->setMaximumHeight(12);
     layout->addWidget(ProgressBar);
 
-    // OK and Cancel both only close the window; the menus' choice stays either way.
+    // OK and Cancel close the window; after Cancel, optimizePicture puts the choice back.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonConvert, &QPushButton::clicked, this, &TPainterReduceF::ButtonConvertClick);

@@ -1,7 +1,9 @@
 #pragma once
 // TPainterReduceF, "GIF Optimizer": the palette and dithering every frame is reduced with. The
 // choice is the checked state of the window's menus; ReduceFrame applies it. The window also
-// converts one frame to show the result and the size of the GIF it makes.
+// converts one frame to show the result and the size of the GIF it makes. The main window opens
+// it modally on one frame (optimizePicture): OK keeps the choice and hands the frame back reduced,
+// Cancel leaves everything as it was, so trying a palette out costs nothing.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
