@@ -1,10 +1,15 @@
 // zoetra-cli: the command-line front end of Zoetra.
 //
+// "zoetra-cli COMMAND --help" and "zoetra-cli help COMMAND" print that command's usage.
+//
 // Exit status: 0 on success, 1 on a read or write error ("error: <message>" on standard
 // error), 2 on wrong usage.
 
 #include "cli/command.h"
 #include "version.h"
+
+#include <QtGlobal>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,18 +57,52 @@ void printHelp()
             start = end + 1;
         }
     }
-    std::printf("\nExit status: 0 on success, 1 on a read or write error, 2 on wrong usage.\n");
+    std::printf("\n'zoetra-cli COMMAND --help' shows the usage of one command.\n"
+                "Exit status: 0 on success, 1 on a read or write error, 2 on wrong usage.\n");
+}
+
+void printCommandHelp(const CliCommand& command)
+{
+    std::printf("Usage: zoetra-cli %s\n\n%s\n", command.synopsis.c_str(), command.description.c_str());
+}
+
+// "--help" among a subcommand's options (before a "--" that ends them).
+bool asksForHelp(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+        if (args[i] == "--help")
+            return true;
+    return false;
+}
+
+// Qt's own diagnostics (such as the one about a missing XDG_RUNTIME_DIR when painting starts
+// the offscreen platform) are no concern of the tool's user; only Qt's critical and fatal
+// messages reach standard error.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "zoetra-cli: %s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietQtMessages);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return cliUsageError("no command given");
     const std::string command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
+        // "help COMMAND" is the same as "COMMAND --help".
+        if (command == "help" && args.size() > 1)
+            for (const auto& c : cliCommands())
+                if (c.name == args[1]) {
+                    printCommandHelp(c);
+                    return 0;
+                }
+        if (command == "help" && args.size() > 1)
+            return cliUsageError("unknown command '" + args[1] + "'");
         printHelp();
         return 0;
     }
@@ -74,6 +113,10 @@ int main(int argc, char** argv)
     for (const auto& c : cliCommands()) {
         if (c.name != command)
             continue;
+        if (asksForHelp(args)) {
+            printCommandHelp(c);
+            return 0;
+        }
         try {
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         } catch (const std::exception& e) {

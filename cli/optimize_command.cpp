@@ -1,5 +1,6 @@
 // zoetra-cli optimize [--merge] [--crop] [--cleanup] [--sort] FILE OUT: one merged colour
-// table and the chosen optimizer steps.
+// table and the chosen optimizer steps; the result is written only when it is smaller than
+// the input, otherwise the input's bytes are.
 
 #include "cli/command.h"
 #include "gif/gif_image.h"
@@ -43,8 +44,16 @@ int runOptimize(const std::vector<std::string>& args)
     image.Optimize(steps, rdNone, dtNearest, 8);
     MemoryStream out;
     image.SaveToStream(out);
-    writeFileAtomically(files[1], out.memory(), std::size_t(out.size()));
-    std::printf("before: %zu bytes\nafter: %lld bytes\n", bytes.size(), static_cast<long long>(out.size()));
+    const std::size_t optimized = std::size_t(out.size());
+    if (optimized < bytes.size()) {
+        writeFileAtomically(files[1], out.memory(), optimized);
+        std::printf("before: %zu bytes\nafter: %zu bytes\n", bytes.size(), optimized);
+        return 0;
+    }
+    // Optimizing is meant to make the file smaller: when it would not, OUT gets FILE as it is.
+    writeFileAtomically(files[1], bytes.data(), bytes.size());
+    std::printf("before: %zu bytes\nafter: %zu bytes\nnot smaller when optimized (%zu bytes): kept the input's bytes\n",
+                bytes.size(), bytes.size(), optimized);
     return 0;
 }
 
@@ -55,7 +64,9 @@ const CommandRegistration registration{CliCommand{
     "then runs the chosen optimizer steps (--merge: pixels that repeat the frame below become\n"
     "transparent; --crop: transparent borders are cut off, frames with nothing left are removed;\n"
     "--cleanup: useless transparency, disposal and extensions removed; --sort: colour tables\n"
-    "sorted by use), writes OUT and prints the sizes before and after in bytes.",
+    "sorted by use), writes OUT and prints the sizes before and after in bytes. OUT is never\n"
+    "larger than FILE: when the steps make nothing smaller, OUT gets FILE's bytes unchanged and\n"
+    "a third line says so.",
     runOptimize,
 }};
 

@@ -8,9 +8,11 @@
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_operations.h"
 #include "editor/busy_cursor.h"
+#include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/preview_image.h"
+#include "editor/prompt_answer.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
@@ -31,6 +33,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -175,7 +178,11 @@ void TZoetraF::ButtonSaveClick()
     if (file.isEmpty())
         return;
     const BusyCursor busy;
-    guarded([&] { SavePreview(file); });
+    try {
+        SavePreview(file);
+    } catch (const std::exception& e) {
+        reportFileError(editormsg::SaveFailed, file, QString::fromUtf8(e.what()));
+    }
 }
 
 void TZoetraF::SavePreview(const QString& path)
@@ -193,11 +200,17 @@ void TZoetraF::SavePreview(const QString& path)
 
 void TZoetraF::SetLoops1Click()
 {
-    const QString answer =
-        askInput("GIF animation settings", "Enter number of loops (0 = forever):", QString::number(LoopCount));
-    bool ok = false;
-    const int value = answer.toInt(&ok);
-    LoopCount = ok ? value : 0;
+    const QString initial = QString::number(LoopCount);
+    const QString answer = askInput("GIF animation settings", "Enter number of loops (0 = forever):", initial);
+    if (answer == initial) // cancelled, or confirmed unchanged
+        return;
+    // The looping extension holds 16 bits: a count it cannot hold is refused, not cut.
+    const std::optional<int> loops = wholeNumberIn(answer, 0, 65535);
+    if (!loops) {
+        hooks_.warning("GIF animation settings", editormsg::LoopsRefused);
+        return;
+    }
+    LoopCount = *loops;
 }
 
 void TZoetraF::Open2Click()

@@ -7,6 +7,8 @@
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
+#include "editor/editor_messages.h"
+#include "editor/prompt_answer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -233,7 +235,7 @@ void TZoetraF::ClearFrames()
         delete picture;
     List->clear();
     FrameCounter = 1;
-    FramePointer->move(40, 80);
+    followCurrentFrame(); // no frame: the pointer shows nothing, at 40,80
     ScrollBoxSource->horizontalScrollBar()->setValue(0);
     updateStripExtent();
 }
@@ -244,6 +246,19 @@ void TZoetraF::ArrangeFrames()
         if (TFramePicture* picture = FrameImage(i))
             picture->move(i * (FrameWidth + 5), 0);
     updateStripExtent();
+    // The current frame may have moved.
+    followCurrentFrame();
+}
+
+void TZoetraF::followCurrentFrame()
+{
+    if (List->currentRow() >= 0) {
+        ListClick();
+        return;
+    }
+    FramePointer->clear();
+    FramePointer->resize(0, FramePointer->height());
+    FramePointer->move(40, 80);
 }
 
 void TZoetraF::Arrange1Click() { ArrangeFrames(); }
@@ -334,9 +349,13 @@ void TZoetraF::Delay1Click()
     const QString name = equals < 0 ? text : text.left(equals);
     const QString value = equals < 0 ? QString() : text.mid(equals + 1);
     const QString answer = askInput("Zoetra Frame Delays", "Enter Delay (10..255)", value);
-    const int delay = toIntOr(answer, 30);
-    if (delay >= 10 && delay <= 255)
-        item->setText(name + '=' + answer);
+    if (answer != value) { // not cancelled
+        // Kept as typed ("050" stays "050"), without the blanks around it.
+        if (wholeNumberIn(answer, 10, 255))
+            item->setText(name + '=' + answer.trimmed());
+        else
+            hooks_.warning("Zoetra Frame Delays", editormsg::DelayRefused);
+    }
     ListClick();
 }
 

@@ -2,12 +2,14 @@
 
 #include "editor/controls/tab_bar.h"
 #include "editor/drive_combo_box.h"
+#include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/preview_image.h"
 #include "gif/gif_defaults.h"
 #include "gif/gif_image.h"
 #include "editor/image_list.h"
+#include "editor/pending_commands.h"
 #include "editor/settings_path.h"
 #include "platform/bitmap.h"
 #include "platform/ini_file.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -96,6 +99,14 @@ void defaultMessage(const QString& title, const QString& text)
         std::cerr << title.toStdString() << ": " << text.toStdString() << std::endl;
 }
 
+void defaultWarning(const QString& title, const QString& text)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+    else
+        std::cerr << title.toStdString() << ": " << text.toStdString() << std::endl;
+}
+
 bool defaultConfirm(const QString& title, const QString& question)
 {
     return QMessageBox::question(QApplication::activeWindow(), title, question, QMessageBox::Yes | QMessageBox::No,
@@ -126,8 +137,13 @@ QMenu* addSubMenu(QMenu* parent, const char* name, const QString& caption)
 TZoetraF::TZoetraF(const QString& settingsFile, Hooks hooks, QWidget* parent)
     : QMainWindow(parent), hooks_(std::move(hooks)), settingsFile_(settingsFile)
 {
+    // A caller that answers the messages but not the warnings gets the warnings as messages.
+    if (!hooks_.warning)
+        hooks_.warning = hooks_.message ? hooks_.message : defaultWarning;
     if (!hooks_.message)
         hooks_.message = defaultMessage;
+    if (!hooks_.showModal)
+        hooks_.showModal = [](QDialog* dialog) { return dialog->exec(); };
     if (!hooks_.confirm)
         hooks_.confirm = defaultConfirm;
     if (!hooks_.openUrl)
@@ -160,6 +176,7 @@ TZoetraF::TZoetraF(const QString& settingsFile, Hooks hooks, QWidget* parent)
     buildClientArea();
     buildDialogs();
     setPreviewState(PreviewState::Start);
+    disablePendingCommands(*this);
 
     designHeight_ = kDesignClientHeight + menuBar()->sizeHint().height();
     setGeometry(kDesignLeft, kDesignTop, kDesignClientWidth, designHeight_);
@@ -185,7 +202,7 @@ void TZoetraF::FormCreate()
         LoadSettings();
     } catch (const std::exception& e) {
         // An unreadable settings file leaves the defaults in place.
-        reportError(QString::fromStdString(e.what()));
+        reportFileError(editormsg::SettingsNotRead, settingsFile_, QString::fromStdString(e.what()));
     }
 }
 
@@ -209,11 +226,17 @@ void TZoetraF::FormDestroy()
     try {
         SaveSettings();
     } catch (const std::exception& e) {
-        reportError("The settings could not be saved.\n" + QString::fromStdString(e.what()));
+        reportFileError(editormsg::SettingsNotSaved, settingsFile_, QString::fromStdString(e.what()));
     }
 }
 
-void TZoetraF::reportError(const QString& text) { hooks_.message("Zoetra", text); }
+void TZoetraF::reportError(const QString& text) { hooks_.warning("Zoetra", text); }
+
+void TZoetraF::reportFileError(const char* what, const QString& file, const QString& reason)
+{
+    // The reason often names the file already; it is named once in front either way.
+    hooks_.warning("Zoetra", QString::fromUtf8(what).arg(QDir::toNativeSeparators(file), reason));
+}
 
 void TZoetraF::closeEvent(QCloseEvent* event)
 {
@@ -543,6 +566,9 @@ void TZoetraF::buildClientArea()
         return picture ? &picture->picture() : nullptr;
     };
     connect(List, &TFrameListBox::currentMoved, this, &TZoetraF::ArrangeFrames);
+    // The yellow pointer stays on the current frame, however it became current (clicks, new
+    // and duplicated frames, deletes, drags, a GIF opened as frames).
+    connect(List, &QListWidget::currentRowChanged, this, &TZoetraF::followCurrentFrame);
     connect(List, &QListWidget::itemClicked, this, [this] { ListClick(); });
     connect(List, &QListWidget::itemDoubleClicked, this, [this] { Edit1Click(); });
     List->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -960,13 +986,13 @@ void TZoetraF::Contents1Click()
 {
     const QString helpFile = ExeDirectory + "zoetra.html";
     if (!QFileInfo(helpFile).isFile()) {
-        hooks_.message("Zoetra Help", "The help file \"" + helpFile + "\" cannot be found.");
+        hooks_.warning("Zoetra Help", "The help file \"" + helpFile + "\" cannot be found.");
         return;
     }
     QUrl url = QUrl::fromLocalFile(helpFile);
     url.setFragment("Zoetra");
     if (!hooks_.openUrl(url))
-        hooks_.message("Zoetra Help", "The help file \"" + helpFile +
+        hooks_.warning("Zoetra Help", "The help file \"" + helpFile +
                                           "\" could not be shown: no web browser could be started.");
 }
 
@@ -997,7 +1023,6 @@ void TZoetraF::TextWizardFont1Click() { /* text wizards */ }
 void TZoetraF::TextWizardText1Click() { /* text wizards: edit the lines in TTemplatesF */ }
 void TZoetraF::TextWizardColor1Click() { /* text wizards */ }
 void TZoetraF::AccentColor1Click() { /* text wizards */ }
-void TZoetraF::Optimize1Click() { /* frame operations: colour reduction window */ }
 void TZoetraF::Backgrounds1Click() { /* frame operations: QuickBack */ }
 void TZoetraF::Effect1Click() { /* frame operations: Painter Effects */ }
 void TZoetraF::MarkTextPosition1Click() { /* text wizards: MarkPosition */ }

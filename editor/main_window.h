@@ -24,6 +24,7 @@ class Bitmap;
 class QAction;
 class QCheckBox;
 class QColorDialog;
+class QDialog;
 class QFileDialog;
 class QFileSystemModel;
 class QFontDialog;
@@ -62,8 +63,10 @@ class TZoetraF : public QMainWindow {
 public:
     // The window's dialogue with the user, replaceable for tests.
     struct Hooks {
-        // An information or error message.
+        // An information message.
         std::function<void(const QString& title, const QString& text)> message;
+        // A warning: something the user asked for failed (the text names the file it concerns).
+        std::function<void(const QString& title, const QString& text)> warning;
         // A question answered Yes (true) or No (false).
         std::function<bool(const QString& title, const QString& question)> confirm;
         // Opens a document in the desktop's viewer; false when that failed.
@@ -72,10 +75,12 @@ public:
         std::function<QString(const QString& title, const QString& prompt, const QString& initial)> input;
         // Runs a file dialog; returns the chosen file, empty when it is cancelled.
         std::function<QString(QFileDialog* dialog)> chooseFile;
+        // Shows a window modally; returns its result (QDialog::Accepted for OK).
+        std::function<int(QDialog* dialog)> showModal;
     };
 
-    // settingsFile empty: settingsFilePath(). Unset hooks use message boxes and
-    // QDesktopServices.
+    // settingsFile empty: settingsFilePath(). Unset hooks use message boxes, QDesktopServices
+    // and QDialog::exec; an unset warning goes to the message hook when that one is given.
     explicit TZoetraF(const QString& settingsFile = QString(), Hooks hooks = Hooks(), QWidget* parent = nullptr);
     ~TZoetraF() override;
 
@@ -389,6 +394,9 @@ private:
     void selectDirboxFolder(const QString& folder);
     QToolButton* addToolButton(const char* name, const QString& hint, int image);
     void reportError(const QString& text);
+    // A failed operation on file: a warning that names the file (what: a text of editormsg with
+    // %1 for the file and %2 for the reason).
+    void reportFileError(const char* what, const QString& file, const QString& reason);
     // Runs a command; an error is shown with its message.
     void guarded(const std::function<void()>& command);
     QString askInput(const QString& title, const QString& prompt, const QString& initial);
@@ -402,6 +410,8 @@ private:
     void updateStripExtent();
     void showPreviewPicture(const Bitmap& bitmap);
     void reduceFrame(Bitmap& bitmap);
+    // The frame pointer shows the current frame; without one it shows nothing at 40,80.
+    void followCurrentFrame();
 
     QString settingsFile_;
     QString dirboxDirectory_;

@@ -176,7 +176,7 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     ProgressBar->setMaximumHeight(12);
     layout->addWidget(ProgressBar);
 
-    // OK and Cancel both only close the window; the menus' choice stays either way.
+    // OK and Cancel close the window; after Cancel, optimizePicture puts the choice back.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonConvert, &QPushButton::clicked, this, &TPainterReduceF::ButtonConvertClick);
@@ -232,6 +232,46 @@ void TPainterReduceF::ReduceFrame(Bitmap& bitmap)
     ChosenPaletteMethod = method;
     ChosenDitherMethod = dither;
     reduceFrameBitmap(bitmap, progressHandler());
+}
+
+TPainterReduceF::Choice TPainterReduceF::choice() const
+{
+    return Choice{paletteGroup_->checkedAction(), bitsGroup_->checkedAction(), ditherGroup_->checkedAction(),
+                  DefaultReductionMethod,         DefaultReductionBits,        DefaultDitherMethod};
+}
+
+void TPainterReduceF::restoreChoice(const Choice& choice)
+{
+    // An exclusive group unchecks the others when one item is checked; with none checked
+    // before, the checked item is unchecked by hand.
+    const auto restore = [](QActionGroup* group, QAction* item) {
+        if (item)
+            item->setChecked(true);
+        else if (QAction* checked = group->checkedAction())
+            checked->setChecked(false);
+    };
+    restore(paletteGroup_, choice.palette);
+    restore(bitsGroup_, choice.bits);
+    restore(ditherGroup_, choice.dither);
+    DefaultReductionMethod = choice.defaultMethod;
+    DefaultReductionBits = choice.defaultBits;
+    DefaultDitherMethod = choice.defaultDither;
+}
+
+std::optional<Bitmap> TPainterReduceF::optimizePicture(const Bitmap& picture, const std::function<int(QDialog*)>& run)
+{
+    const Choice before = choice();
+    setSourcePicture(picture);
+    converted_.reset();
+    showPicture(ImageGIF, converted_);
+    sizecap->setText("size=");
+    if (run(this) != QDialog::Accepted) {
+        restoreChoice(before);
+        return std::nullopt;
+    }
+    Bitmap reduced = picture;
+    ReduceFrame(reduced);
+    return reduced;
 }
 
 void TPainterReduceF::setSourcePicture(std::optional<Bitmap> picture)

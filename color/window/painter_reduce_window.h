@@ -1,7 +1,9 @@
 #pragma once
 // TPainterReduceF, "GIF Optimizer": the palette and dithering every frame is reduced with. The
 // choice is the checked state of the window's menus; ReduceFrame applies it. The window also
-// converts one frame to show the result and the size of the GIF it makes.
+// converts one frame to show the result and the size of the GIF it makes. The main window opens
+// it modally on one frame (optimizePicture): OK keeps the choice and hands the frame back reduced,
+// Cancel leaves everything as it was, so trying a palette out costs nothing.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
@@ -9,6 +11,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -40,6 +43,13 @@ public:
     void setSourcePicture(std::optional<Bitmap> picture);
     const std::optional<Bitmap>& sourcePicture() const { return source_; }
     const std::optional<Bitmap>& convertedPicture() const { return converted_; }
+
+    // Shows the window modally on picture (run shows it and returns the dialog's result; the
+    // main window passes its replaceable way of showing modal windows). OK keeps the menus'
+    // choice for every later ReduceFrame and returns picture reduced with it; Cancel puts the
+    // choice, and the process-wide defaults it sets, back as they were when the window opened
+    // and returns nothing.
+    std::optional<Bitmap> optimizePicture(const Bitmap& picture, const std::function<int(QDialog*)>& run);
 
     // Shows an information message; replaceable for tests.
     std::function<void(const QString& text)> message;
@@ -95,6 +105,18 @@ private:
     void ReduceProgress(ProgressStage stage, int percent);
     Graphic::ProgressEvent progressHandler();
     void showPicture(QLabel* image, const std::optional<Bitmap>& picture);
+
+    // The checked items of the three radio groups and the defaults the menus write.
+    struct Choice {
+        QAction* palette;
+        QAction* bits;
+        QAction* dither;
+        TReductionMethod defaultMethod;
+        std::int32_t defaultBits;
+        TDitherMethod defaultDither;
+    };
+    Choice choice() const;
+    void restoreChoice(const Choice& choice);
 
     QActionGroup* paletteGroup_ = nullptr;
     QActionGroup* bitsGroup_ = nullptr;

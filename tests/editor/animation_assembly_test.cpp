@@ -242,23 +242,36 @@ TEST_F(AnimationAssemblyTest, CreateWritesTheSameTransparentFramesAsTheCommandLi
     }
 }
 
-TEST_F(AnimationAssemblyTest, LoopCountTakesTheLow16Bits)
+TEST_F(AnimationAssemblyTest, LoopCountsTheLoopingExtensionCannotHoldAreRefused)
 {
-    const std::pair<QString, int> cases[] = {{"70000", 4464}, {"3", 3}, {"forever", 0}};
+    struct Case {
+        QString answer;
+        int loops; // written into the looping extension
+        bool refused;
+    };
+    const Case cases[] = {
+        {"3", 3, false},      {"70000", 3, true}, {"65536", 3, true}, {"-1", 3, true},
+        {"forever", 3, true}, {"2.5", 3, true},   {"65535", 65535, false}, {" 0 ", 0, false},
+    };
     addFrame(clRed);
-    for (const auto& [answer, loops] : cases) {
-        answers_ = {answer};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        warnings_.clear();
+        answers_ = {c.answer};
         window_->SetLoops1Click();
+        EXPECT_EQ(warnings_, c.refused ? QStringList{"The number of loops must be a whole number from 0 to 65535."}
+                                       : QStringList{});
+        EXPECT_EQ(window_->LoopCount, c.loops);
         window_->Create1Click();
         ASSERT_NE(window_->previewGIF(), nullptr);
-        EXPECT_EQ(timingOf(const_cast<TGIFImage&>(*window_->previewGIF())).loopCountOnImage.front(), loops)
-            << answer.toStdString();
+        EXPECT_EQ(timingOf(const_cast<TGIFImage&>(*window_->previewGIF())).loopCountOnImage.front(), c.loops);
     }
-    EXPECT_EQ(window_->LoopCount, 0);
-    answers_.clear(); // a cancelled box keeps the count
-    window_->LoopCount = 70000;
+    answers_.clear(); // a cancelled box keeps the count and says nothing
+    warnings_.clear();
+    window_->LoopCount = 7;
     window_->SetLoops1Click();
-    EXPECT_EQ(window_->LoopCount, 70000);
+    EXPECT_EQ(window_->LoopCount, 7);
+    EXPECT_TRUE(warnings_.isEmpty());
 }
 
 TEST_F(AnimationAssemblyTest, StopShowsTheLastFrameAndSavesItAsBMP)
@@ -297,7 +310,11 @@ TEST_F(AnimationAssemblyTest, AFailedSaveKeepsTheOldFile)
     keep.write("old");
     keep.close();
     window_->ButtonSaveClick();
+    // A warning that names the file.
+    ASSERT_EQ(warnings_.size(), 1);
     EXPECT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(warnings_[0].startsWith("The file \"" + QDir::toNativeSeparators(chosenFile_) + "\" could not be saved."))
+        << warnings_[0].toStdString();
     EXPECT_TRUE(QFileInfo(chosenFile_).isDir());
     EXPECT_TRUE(QFile::exists(dir_.filePath("taken/old.txt")));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).filter(".gif").size(), 0); // no leftovers
@@ -329,6 +346,8 @@ QString writeGIF(const QString& path, const std::vector<std::pair<int, int>>& si
 TEST_F(AnimationAssemblyTest, OpeningAGIFKeepsItsDelaysAndSkipsSmallerImages)
 {
     addFrame(clRed); // replaced by the opened file
+    window_->List->setCurrentRow(0);
+    ASSERT_EQ(window_->FramePointer->text(), "Frame1=10");
     chosenFile_ = writeGIF(dir_.filePath("open.gif"), {{8, 6}, {8, 6}, {4, 3}, {8, 6}}, {0, 500, 20, 7});
     window_->Open2->trigger();
     ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
@@ -342,6 +361,13 @@ TEST_F(AnimationAssemblyTest, OpeningAGIFKeepsItsDelaysAndSkipsSmallerImages)
     EXPECT_EQ(window_->FrameHeight, 6);
     EXPECT_EQ(window_->FrameImage(2)->pos(), QPoint(26, 0));
     EXPECT_EQ(window_->FrameImage(1)->picture().pixel(2, 2), clLime);
+    // The pointer shows no line of the frames that are gone: the current frame's, or nothing.
+    const int current = window_->List->currentRow();
+    EXPECT_EQ(window_->FramePointer->text(), current < 0 ? QString() : window_->List->item(current)->text());
+    if (current >= 0) {
+        EXPECT_EQ(window_->FramePointer->x(),
+                  window_->FrameImage(current)->x() + 4 - window_->FramePointer->width() / 2);
+    }
 }
 
 TEST_F(AnimationAssemblyTest, AFileThatCannotBeOpenedLeavesTheFrames)

@@ -226,17 +226,28 @@ TEST_F(FrameListTest, DelayPrompts)
     };
     const Case cases[] = {
         {"050", "Frame1=050", 50}, // stored as typed, read as a number
-        {"300", "Frame1=050", 50}, // outside 10..255: unchanged
+        {"300", "Frame1=050", 50}, // outside 10..255: refused, unchanged
         {"9", "Frame1=050", 50},
         {"255", "Frame1=255", 255},
-        {"soon", "Frame1=soon", 30}, // no integer counts as 30, which is in range
+        {"soon", "Frame1=255", 255}, // no whole number: refused
+        {"abc", "Frame1=255", 255},
+        {"12.5", "Frame1=255", 255},
+        {"-20", "Frame1=255", 255},
+        {"+20", "Frame1=255", 255},
+        {"", "Frame1=255", 255},
+        {" 60 ", "Frame1=60", 60}, // blanks around the number are dropped
+        {"60", "Frame1=60", 60},   // the initial text: nothing to say
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        warnings_.clear();
         answers_ = {c.answer};
         window_->Delay1Click();
-        EXPECT_EQ(window_->List->item(0)->text(), c.line) << c.answer.toStdString();
-        EXPECT_EQ(window_->GetFrameDelay(0), c.delay) << c.answer.toStdString();
+        EXPECT_EQ(window_->List->item(0)->text(), c.line);
+        EXPECT_EQ(window_->GetFrameDelay(0), c.delay);
         EXPECT_EQ(window_->FramePointer->text(), c.line);
+        const bool accepted = c.answer.trimmed() == c.line.mid(7);
+        EXPECT_EQ(warnings_, accepted ? QStringList{} : QStringList{"The delay must be a whole number from 10 to 255."});
     }
     EXPECT_EQ(prompts_.front().toStdString(), "Zoetra Frame Delays|Enter Delay (10..255)|10");
 
@@ -247,7 +258,7 @@ TEST_F(FrameListTest, DelayPrompts)
         EXPECT_EQ(window_->DefaultDelay, expected) << answer.toStdString();
     }
     EXPECT_EQ(prompts_.back().toStdString(), "Zoetra Transitions|Enter Default Frame Delay (10..255):|10");
-    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=soon"); // existing frames keep theirs
+    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=60"); // existing frames keep theirs
     window_->goNewClick();
     EXPECT_EQ(window_->List->item(1)->text(), "Frame2=42");
 }
@@ -295,6 +306,54 @@ TEST_F(FrameListTest, DroppingMovesTheCurrentLineAndLaysOutTheStrip)
     EXPECT_EQ(window_->FrameStrip->findChild<TFramePicture*>("Frame2")->pos(), QPoint(0, 0));
     window_->ListDragDrop(9); // no line there
     EXPECT_EQ(lines(), (QStringList{"Frame2=10", "Frame3=10", "Frame1=10", "Frame4=10"}));
+}
+
+// The pointer stands over the current frame with its line's text; without a current frame it
+// shows nothing at 40,80.
+void expectPointerOnCurrentFrame(const TZoetraF& window, const char* after)
+{
+    SCOPED_TRACE(after);
+    const int current = window.List->currentRow();
+    if (current < 0) {
+        EXPECT_EQ(window.FramePointer->text(), "");
+        EXPECT_EQ(window.FramePointer->pos(), QPoint(40, 80));
+        return;
+    }
+    EXPECT_EQ(window.FramePointer->text(), window.List->item(current)->text());
+    EXPECT_EQ(window.FramePointer->x(),
+              window.FrameImage(current)->x() + window.FrameWidth / 2 - window.FramePointer->width() / 2);
+    EXPECT_EQ(window.FrameImage(current)->x(), current * (window.FrameWidth + 5));
+    EXPECT_EQ(window.FramePointer->y(), 80);
+}
+
+TEST_F(FrameListTest, ThePointerFollowsTheCurrentFrame)
+{
+    addBlankFrames(4);
+    ASSERT_EQ(window_->List->currentRow(), 3);
+    EXPECT_EQ(window_->FramePointer->text(), "Frame4=10");
+    expectPointerOnCurrentFrame(*window_, "new frames");
+
+    window_->List->setCurrentRow(0);
+    window_->ListDragDrop(2);
+    ASSERT_EQ(window_->frameName(2), "Frame1");
+    EXPECT_EQ(window_->FramePointer->text(), "Frame1=10");
+    expectPointerOnCurrentFrame(*window_, "a drag");
+
+    window_->DuplicateFrame();
+    expectPointerOnCurrentFrame(*window_, "a duplicate");
+
+    // Deleting the current frame and the one before it.
+    window_->DeselectAll();
+    window_->List->item(1)->setSelected(true);
+    window_->List->item(2)->setSelected(true);
+    window_->Delete1Click();
+    ASSERT_EQ(window_->frameCount(), 3);
+    EXPECT_NE(window_->FramePointer->text(), "Frame1=10");
+    expectPointerOnCurrentFrame(*window_, "a delete");
+
+    window_->New2->trigger(); // confirmed
+    ASSERT_EQ(window_->frameCount(), 0);
+    expectPointerOnCurrentFrame(*window_, "New");
 }
 
 TEST_F(FrameListTest, TransparencyFlagsFollowTheDefaultAndThePopup)

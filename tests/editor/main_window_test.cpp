@@ -4,6 +4,7 @@
 #include "editor/drive_combo_box.h"
 #include "editor/frame_list_box.h"
 #include "editor/image_list.h"
+#include "editor/pending_commands.h"
 
 #include "version.h"
 
@@ -61,6 +62,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         TZoetraF::Hooks hooks;
         hooks.message = [this](const QString& title, const QString& text) { messages_.push_back(title + "|" + text); };
+        hooks.warning = [this](const QString& title, const QString& text) {
+            messages_.push_back("warning|" + title + "|" + text);
+        };
         hooks.confirm = [this](const QString&, const QString& question) {
             questions_.push_back(question);
             return answer_;
@@ -160,7 +164,8 @@ struct MenuRow {
     bool enabled;
 };
 
-// Every item of the main menu, in menu order within each menu.
+// Every item of the main menu, in menu order within each menu (commands not built yet, and
+// submenus of nothing else, disabled).
 const MenuRow kMainMenu[] = {
     {"Animation1", "&Animation", "", true},
     {"New2", "&New", "Ctrl+N", true},
@@ -171,38 +176,38 @@ const MenuRow kMainMenu[] = {
     {"Stop1", "Stop", "F2", false},
     {"mnuFrame", "&Frame", "", true},
     {"Delete2", "&Delete", "Ctrl+F3", true},
-    {"Edit1", "&Edit", "F4", true},
+    {"Edit1", "&Edit", "F4", false},
     {"New1", "&New", "F3", true},
     {"Arrange1", "&Arrange", "F5", true},
-    {"Image1", "&Image", "", true},
-    {"Blur2", "&Blur", "F9", true},
-    {"FlipLeftRight2", "Flip Left Right", "F10", true},
-    {"FlipTopDown1", "Flip Top Down", "Shift+F10", true},
-    {"Mirror1", "Mirror", "", true},
-    {"Right8", "Right", "", true},
-    {"Down3", "Down", "", true},
-    {"Scroll1", "&Scroll", "", true},
-    {"Up1", "&Up", "Ctrl+Alt+U", true},
-    {"Down1", "&Down", "Ctrl+Alt+D", true},
-    {"Left1", "&Left", "Ctrl+Alt+L", true},
-    {"Right1", "&Right", "Ctrl+Alt+R", true},
+    {"Image1", "&Image", "", false},
+    {"Blur2", "&Blur", "F9", false},
+    {"FlipLeftRight2", "Flip Left Right", "F10", false},
+    {"FlipTopDown1", "Flip Top Down", "Shift+F10", false},
+    {"Mirror1", "Mirror", "", false},
+    {"Right8", "Right", "", false},
+    {"Down3", "Down", "", false},
+    {"Scroll1", "&Scroll", "", false},
+    {"Up1", "&Up", "Ctrl+Alt+U", false},
+    {"Down1", "&Down", "Ctrl+Alt+D", false},
+    {"Left1", "&Left", "Ctrl+Alt+L", false},
+    {"Right1", "&Right", "Ctrl+Alt+R", false},
     {"Duplicate1", "&Duplicate", "Ctrl+D", true},
-    {"Invert1", "&Invert", "Ctrl+I", true},
+    {"Invert1", "&Invert", "Ctrl+I", false},
     {"Options1", "&Options", "", true},
     {"FrameDelay1", "Frame Delay...", "", true},
-    {"SetFrames1", "Set Frames...", "", true},
+    {"SetFrames1", "Set Frames...", "", false},
     {"SetLoops1", "Set &Loops...", "", true},
     {"DefTrans", "Default Transparent", "", true},
-    {"RotationAngle2", "Rotation Angle...", "", true},
-    {"TextWizard1", "&Text Wizard", "", true},
-    {"TextWizardFont1", "&Font...", "", true},
-    {"TextWizardText1", "&Text...", "", true},
-    {"TextWizardColor1", "&Color...", "", true},
-    {"AccentColor1", "&Accent Color...", "", true},
+    {"RotationAngle2", "Rotation Angle...", "", false},
+    {"TextWizard1", "&Text Wizard", "", false},
+    {"TextWizardFont1", "&Font...", "", false},
+    {"TextWizardText1", "&Text...", "", false},
+    {"TextWizardColor1", "&Color...", "", false},
+    {"AccentColor1", "&Accent Color...", "", false},
     {"Tools1", "&Tools", "", true},
-    {"GIFExplorer1", "&GIF Explorer", "", true},
-    {"AVItoGIFconverter1", "AVI to GIF converter", "", true},
-    {"GIFtoAVIconverter1", "GIF to AVI converter", "", true},
+    {"GIFExplorer1", "&GIF Explorer", "", false},
+    {"AVItoGIFconverter1", "AVI to GIF converter", "", false},
+    {"GIFtoAVIconverter1", "GIF to AVI converter", "", false},
     {"Help1", "&Help", "", true},
     {"Contents1", "&Contents", "F1", true},
     {"About1", "&About", "", true},
@@ -288,7 +293,9 @@ TEST_F(MainWindowTest, PopupMenus)
                 action = window_->findChild<QAction*>(row.name);
             ASSERT_NE(action, nullptr) << row.name;
             EXPECT_EQ(action->text(), row.caption) << row.name;
-            EXPECT_TRUE(action->isEnabled()) << row.name;
+            const bool built = QString(row.name) == "Optimize1" || QString(row.name) == "Transparent1" ||
+                               QString(row.name) == "Add1";
+            EXPECT_EQ(action->isEnabled(), built) << row.name;
             if (row.image >= 0) {
                 EXPECT_EQ(action->icon().cacheKey(), window_->ImageList1[std::size_t(row.image)].cacheKey()) << row.name;
             }
@@ -334,14 +341,14 @@ TEST_F(MainWindowTest, ToolBarButtonsHintsPicturesAndStates)
         {"btnopen", "Open Existing GIF", 6, true, plain, nullptr},
         {"btnsaveani", "Save", -1, false, plain, nullptr},
         {"btnnewframe", "New Frame", 4, true, plain, nullptr},
-        {"btnedit", "Edit Frame", 3, true, plain, nullptr},
-        {"ToolButton10", "", 17, true, QToolButton::MenuButtonPopup, window_->frameeffectpop},
+        {"btnedit", "Edit Frame", 3, false, plain, nullptr},
+        {"ToolButton10", "", 17, false, QToolButton::MenuButtonPopup, window_->frameeffectpop},
         {"btnduplicate", "Duplicate Frame", 9, true, plain, nullptr},
         {"btndeleteframe", "Delete Frame(s)", 5, true, plain, nullptr},
         {"btndelay", "Frame Delay", 10, true, plain, nullptr},
-        {"btnwizard", "Wizards", 11, true, QToolButton::MenuButtonPopup, window_->wizpop},
+        {"btnwizard", "Wizards", 11, false, QToolButton::MenuButtonPopup, window_->wizpop},
         {"btnstop", "Stop Animation", 8, false, plain, nullptr},
-        {"btnwizinsert", "Insert Wizard Frames", 12, true, plain, nullptr},
+        {"btnwizinsert", "Insert Wizard Frames", 12, false, plain, nullptr},
         {"btnanimate", "Animate", 1, true, plain, nullptr},
         {"btnanimateselection", "animate Selection", 2, true, plain, nullptr},
     };
@@ -355,7 +362,8 @@ TEST_F(MainWindowTest, ToolBarButtonsHintsPicturesAndStates)
         EXPECT_EQ(button->parentWidget(), window_->ToolBar1);
         EXPECT_GT(button->x(), lastX); // left to right in table order
         lastX = button->x();
-        EXPECT_EQ(button->toolTip(), row.hint);
+        // Buttons of commands not built yet say so after their hint.
+        EXPECT_TRUE(button->toolTip().startsWith(row.hint)) << button->toolTip().toStdString();
         EXPECT_EQ(button->isEnabled(), row.enabled);
         EXPECT_TRUE(button->autoRaise());
         EXPECT_EQ(button->height(), 25);
@@ -459,17 +467,53 @@ TEST_F(MainWindowTest, NewAsksBeforeErasingTheFrames)
     EXPECT_EQ(window_->clearFrames, 1);
 }
 
-TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindows)
+TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindowsOnceTheyAreBuilt)
 {
     QWidget explorer, aviToGif, gifToAvi;
     window_->setToolWindows(&explorer, &aviToGif, &gifToAvi);
+    // Not built yet: the items are disabled and choosing them shows nothing.
     window_->GIFExplorer1->trigger();
+    window_->AVItoGIFconverter1->trigger();
+    EXPECT_FALSE(explorer.isVisible());
+    EXPECT_FALSE(aviToGif.isVisible());
+    window_->GIFExplorer1Click();
     EXPECT_TRUE(explorer.isVisible());
     EXPECT_FALSE(aviToGif.isVisible());
-    window_->AVItoGIFconverter1->trigger();
+    window_->AVItoGIFconverter1Click();
     EXPECT_TRUE(aviToGif.isVisible());
-    window_->GIFtoAVIconverter1->trigger();
+    window_->GIFtoAVIconverter1Click();
     EXPECT_TRUE(gifToAvi.isVisible());
+}
+
+TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithAHintSayingSo)
+{
+    for (const std::string_view name : kPendingCommands) {
+        const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        SCOPED_TRACE(objectName.toStdString());
+        QWidget* button = window_->findChild<QToolButton*>(objectName);
+        QAction* action = window_->findChild<QAction*>(objectName);
+        ASSERT_TRUE(button != nullptr || action != nullptr); // every entry names a command
+        const QString hint = button ? button->toolTip() : action->toolTip();
+        EXPECT_FALSE(button ? button->isEnabled() : action->isEnabled());
+        EXPECT_TRUE(hint.contains("not available yet", Qt::CaseInsensitive)) << hint.toStdString();
+        if (action) {
+            EXPECT_EQ(action->statusTip(), "Not available yet");
+        }
+    }
+    EXPECT_EQ(window_->btnedit->toolTip(), "Edit Frame (not available yet)");
+    // A submenu of nothing but such commands is disabled and says so too; menus show the hints.
+    for (QMenu* submenu : {window_->Image1, window_->Mirror1, window_->Scroll1, window_->TextWizard1,
+                           window_->Shadow2, window_->Overlay1}) {
+        EXPECT_FALSE(submenu->menuAction()->isEnabled()) << submenu->objectName().toStdString();
+        EXPECT_EQ(submenu->menuAction()->toolTip(), "Not available yet");
+    }
+    EXPECT_TRUE(window_->mnuFrame->menuAction()->isEnabled());
+    EXPECT_TRUE(window_->Tools1->menuAction()->isEnabled());
+    EXPECT_TRUE(window_->mnuFrame->toolTipsVisible());
+    EXPECT_TRUE(window_->framepop->toolTipsVisible());
+    // Built commands keep their own captions as hints.
+    EXPECT_TRUE(window_->Optimize1->isEnabled());
+    EXPECT_EQ(window_->btnanimate->toolTip(), "Animate");
 }
 
 TEST_F(MainWindowTest, HelpOpensThePageOrSaysWhyNot)
@@ -481,6 +525,7 @@ TEST_F(MainWindowTest, HelpOpensThePageOrSaysWhyNot)
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].contains(page)) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("cannot be found"));
+    EXPECT_TRUE(messages_[0].startsWith("warning|Zoetra Help|")) << messages_[0].toStdString();
     EXPECT_TRUE(urls_.empty());
 
     QFile file(page);
@@ -498,6 +543,7 @@ TEST_F(MainWindowTest, HelpOpensThePageOrSaysWhyNot)
     window_->Contents1->trigger();
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_TRUE(messages_[1].contains("no web browser")) << messages_[1].toStdString();
+    EXPECT_TRUE(messages_[1].startsWith("warning|")) << messages_[1].toStdString();
 }
 
 TEST_F(MainWindowTest, TheShippedHelpPageHasTheTopicAnchor)

@@ -117,12 +117,13 @@ TEST_F(StartupTest, WindowsAreCreatedInTheProgramsOrderAndDestroyedInReverse)
                               static_cast<ToolWindowPlaceholder*>(windows->DrawF.get())})
         EXPECT_TRUE(placeholder->notice->text().contains("not available in this version"));
 
-    // The Tools menu reaches the windows created after the main window.
-    windows->ZoetraF->GIFExplorer1->trigger();
+    // The Tools menu's commands reach the windows created after the main window (the items stay
+    // disabled until those windows are built).
+    windows->ZoetraF->GIFExplorer1Click();
     EXPECT_TRUE(windows->GIFExplorerF->isVisible());
-    windows->ZoetraF->AVItoGIFconverter1->trigger();
+    windows->ZoetraF->AVItoGIFconverter1Click();
     EXPECT_TRUE(windows->avi2gifF->isVisible());
-    windows->ZoetraF->GIFtoAVIconverter1->trigger();
+    windows->ZoetraF->GIFtoAVIconverter1Click();
     EXPECT_TRUE(windows->gif2aviF->isVisible());
 
     std::vector<QString> destroyed;

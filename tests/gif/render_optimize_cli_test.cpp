@@ -1,6 +1,9 @@
 // zoetra-cli render and optimize, run as a program on crafted files.
 
 #include "gif_test_support.h"
+#include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
+#include "gif/gif_sub_image.h"
 #include "platform/stream.h"
 
 #include <QImage>
@@ -9,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 using namespace giftest;
@@ -23,6 +28,51 @@ Bytes twoFrames()
     return screen(2, 1, 2) + appExtension("NETSCAPE2.0", {Bytes{1, 3, 0}}) + gce(0, 2) + descriptor(0, 0, 2, 1) +
            literalImageData({1, 1}, 2) + gce(1, 1) + descriptor(1, 0, 1, 1) + literalImageData({2}, 2) + Bytes{0x3B};
 }
+
+// Two 16x16 frames of noise, each with a local table of its own 4 colours: one merged table of 8
+// colours needs a wider code for every pixel, so merging makes the file larger.
+Bytes twoDisjointLocalTables()
+{
+    TGIFImage image;
+    std::uint32_t seed = 12345;
+    for (int f = 0; f < 2; ++f) {
+        auto frame = std::make_unique<TGIFSubImage>(&image);
+        frame->SetBounds(0, 0, 16, 16);
+        for (int i = 0; i < 4; ++i)
+            frame->ColorMap().Add(rgbColor(std::uint8_t(40 * i + 100 * f), std::uint8_t(f * 200), std::uint8_t(i * 9)));
+        for (auto& pixel : frame->Data()) {
+            seed = seed * 1103515245u + 12345u;
+            pixel = std::uint8_t((seed >> 16) & 3);
+        }
+        image.Add(std::move(frame));
+    }
+    return writeGif(image);
+}
+
+// Sets an environment variable for the life of the object (unset when value is null).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 } // namespace
 
@@ -66,4 +116,50 @@ TEST(OptimizeCommand, WritesTheOptimizedFileAndReportsSizes)
 
     EXPECT_EQ(runCli("optimize --bogus a b").status, 2);
     EXPECT_EQ(runCli("optimize " + (dir / "a.gif").string()).status, 2);
+}
+
+TEST(OptimizeCommand, NeverWritesAFileLargerThanItsInput)
+{
+    const auto dir = tempDir("optimize-larger");
+    const Bytes file = twoDisjointLocalTables();
+    writeFileAtomically(dir / "a.gif", file.data(), file.size());
+    // OUT exists already: it is replaced by the input's bytes.
+    const Bytes old = {'o', 'l', 'd'};
+    writeFileAtomically(dir / "b.gif", old.data(), old.size());
+    const CliRun run = runCli("optimize " + (dir / "a.gif").string() + " " + (dir / "b.gif").string(), CliStderr::Merge);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readFileBytes(dir / "b.gif"), file);
+    const std::string size = std::to_string(file.size());
+    const std::string expectedStart = "before: " + size + " bytes\nafter: " + size + " bytes\nnot smaller when optimized (";
+    ASSERT_EQ(run.out.substr(0, expectedStart.size()), expectedStart) << run.out;
+    // The size the optimized file would have had is larger.
+    EXPECT_GT(std::stoul(run.out.substr(expectedStart.size())), file.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 31), "bytes): kept the input's bytes\n") << run.out;
+}
+
+TEST(CliHelp, EachSubcommandPrintsItsOwnUsage)
+{
+    for (const char* command : {"info", "frames", "reduce", "assemble", "render", "optimize"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = runCli(std::string(command) + " --help", CliStderr::Merge);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("Usage: zoetra-cli " + std::string(command) + " ", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find("Commands:"), std::string::npos) << run.out; // not the whole tool's help
+        EXPECT_EQ(runCli(std::string("help ") + command).out, run.out);
+    }
+    // After "--" it is a file name.
+    EXPECT_EQ(runCli("optimize -- --help").status, 2);
+    EXPECT_EQ(runCli("help nosuchcommand").status, 2);
+}
+
+TEST(CliDiagnostics, PaintingWithoutARuntimeFolderPrintsNoQtWarnings)
+{
+    const auto dir = tempDir("render-quiet");
+    const Bytes file = twoFrames();
+    writeFileAtomically(dir / "a.gif", file.data(), file.size());
+    const ScopedEnvironment noRuntimeDir("XDG_RUNTIME_DIR", nullptr);
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", nullptr); // the tool picks its own
+    const CliRun run = runCli("render " + (dir / "a.gif").string() + " " + (dir / "out").string(), CliStderr::Merge);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "000: image 0, delay 10 (120 ms)\n001: image 1, delay 3 (36 ms)\nloops: 3, from image 0\n");
 }

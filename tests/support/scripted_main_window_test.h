@@ -1,12 +1,14 @@
 #pragma once
 // A test fixture for the main window with its dialogs answered by the test: message boxes are
-// recorded, questions are answered yes, the browser always opens, and input boxes take the
-// queued answers (each prompt recorded as "title|prompt|initial"); with no answer queued an
-// input box is cancelled and returns its initial text.
+// recorded (warnings in messages_ and in warnings_ as well), questions are answered yes, the
+// browser always opens, input boxes take the queued answers (each prompt recorded as
+// "title|prompt|initial"; with no answer queued an input box is cancelled and returns its
+// initial text), and a modal window is handed to modal_, which answers it (Cancel when unset).
 
 #include "editor/main_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 class ScriptedMainWindowTest : public ::testing::Test {
 protected:
@@ -23,6 +26,11 @@ protected:
     {
         TZoetraF::Hooks hooks;
         hooks.message = [this](const QString&, const QString& text) { messages_.push_back(text); };
+        hooks.warning = [this](const QString&, const QString& text) {
+            messages_.push_back(text);
+            warnings_.push_back(text);
+        };
+        hooks.showModal = [this](QDialog* dialog) { return modal_ ? modal_(dialog) : int(QDialog::Rejected); };
         hooks.confirm = [](const QString&, const QString&) { return true; };
         hooks.openUrl = [](const QUrl&) { return true; };
         hooks.input = [this](const QString& title, const QString& prompt, const QString& initial) {
@@ -47,4 +55,6 @@ protected:
     std::deque<QString> answers_;
     QStringList prompts_;
     QStringList messages_;
+    QStringList warnings_;
+    std::function<int(QDialog*)> modal_;
 };

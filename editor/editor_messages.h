@@ -1,0 +1,18 @@
+#pragma once
+// Fixed texts the main window shows the user: refused answers of its prompts, failed file
+// operations and commands that are not there yet.
+
+namespace editormsg {
+
+// A frame's delay that is no whole number of hundredths within the prompt's range.
+inline constexpr const char* DelayRefused = "The delay must be a whole number from 10 to 255.";
+// A loop count that the looping extension cannot hold (16 bits).
+inline constexpr const char* LoopsRefused = "The number of loops must be a whole number from 0 to 65535.";
+// Failed operations on a file: %1 is the file, %2 the reason.
+inline constexpr const char* SaveFailed = "The file \"%1\" could not be saved.\n%2";
+inline constexpr const char* SettingsNotSaved = "The settings could not be saved to \"%1\".\n%2";
+inline constexpr const char* SettingsNotRead = "The settings could not be read from \"%1\".\n%2";
+// Hint of a command whose feature is not built yet.
+inline constexpr const char* NotAvailableYet = "Not available yet";
+
+} // namespace editormsg
