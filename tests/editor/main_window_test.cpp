@@ -549,7 +549,7 @@ TEST_F(MainWindowTest, HelpOpensThePageOrSaysWhyNot)
 TEST_F(MainWindowTest, TheShippedHelpPageHasTheTopicAnchor)
 {
     // The page in the source tree, two folders above this file.
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../app/help/zoetra.html";
+    const QString path = QString::fromUtf8(ZOETRA_SOURCE_DIR "/app/help/zoetra.html");
     QFile page(path);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray html = page.readAll();
