@@ -161,6 +161,24 @@ bool drawDirectlyUntilTheFirstFrame(ClockedImage& clocked, Recorder& r, Bitmap& 
     return image.DrawPainter != nullptr && play(image, *clocked.clock, [&] { return !r.frames.empty(); }, false);
 }
 
+// Two 2x2 frames, red then blue, with the given delay.
+void addTwoFrames(TGIFImage& image, int delay = 3)
+{
+    addFrame(image, {0, 0, 2, 2}, clRed, delay);
+    addFrame(image, {0, 0, 2, 2}, clBlue, delay);
+}
+
+// Starts a threaded painter of the whole 2x2 target, resumes it and plays it to its end.
+// Returns the painter, ended and still listed (null when it did not start or end).
+TGIFPainter* playThreadedToTheEnd(ClockedImage& clocked, Bitmap& target, TGIFPainter** reference)
+{
+    TGIFPainter* painter = clocked.image.StartPainter(reference, target.canvas(), kThreaded, Rect{0, 0, 2, 2});
+    if (!painter)
+        return nullptr;
+    painter->Resume();
+    return playToTheEnd(clocked.image, *clocked.clock) ? painter : nullptr;
+}
+
 } // namespace
 
 TEST(Painter, DelayUnits)
@@ -276,8 +294,7 @@ TEST(Painter, AfterPaintFrameHandlerChoosesTheNextFrame)
     ClockedImage clocked;
     TGIFImage& image = clocked.image;
     image.SetAnimationSpeed(1000);
-    addFrame(image, {0, 0, 2, 2}, clRed, 3);
-    addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+    addTwoFrames(image);
     Recorder r;
     r.attach(clocked);
     image.OnAfterPaintFrame = [&](TGIFPainter& p) {
@@ -415,8 +432,7 @@ TEST(Painter, SpeedZeroHoldsTheFrameUntilTheSpeedChanges)
 {
     ClockedImage clocked;
     TGIFImage& image = clocked.image;
-    addFrame(image, {0, 0, 2, 2}, clRed, 3);
-    addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+    addTwoFrames(image);
     image.SetAnimationSpeed(0);
     Recorder r;
     Bitmap target(2, 2);
@@ -492,8 +508,7 @@ TEST(Painter, DrawWithoutDirectPaintsThroughTheImageBitmap)
     TGIFImage& image = clocked.image;
     image.Header().ScreenWidth = 2;
     image.Header().ScreenHeight = 2;
-    addFrame(image, {0, 0, 2, 2}, clRed, 3);
-    addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+    addTwoFrames(image);
     std::vector<int> painted;
     image.OnAfterPaintFrame = [&](TGIFPainter& p) { painted.push_back(p.ActiveFrame()); };
     image.SetPaintOptions(kThreaded);
@@ -532,8 +547,7 @@ TEST(PainterOwnership, DrawsStartedAndStoppedInALoopStayMemorySafe)
         TGIFImage& image = clocked.image;
         image.Header().ScreenWidth = 2;
         image.Header().ScreenHeight = 2;
-        addFrame(image, {0, 0, 2, 2}, clRed, 3);
-        addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+        addTwoFrames(image);
         image.SetPaintOptions(options);
         Bitmap target(2, 2);
         for (int i = 0; i < 300; ++i) {
@@ -558,14 +572,11 @@ TEST(PainterOwnership, AnEndedThreadedPainterStaysListedUntilTheImageStopsPainte
 {
     ClockedImage clocked;
     TGIFImage& image = clocked.image;
-    addFrame(image, {0, 0, 2, 2}, clRed, 3);
-    addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+    addTwoFrames(image);
     Bitmap target(2, 2);
     TGIFPainter* reference = nullptr;
-    TGIFPainter* painter = image.StartPainter(&reference, target.canvas(), kThreaded, Rect{0, 0, 2, 2});
+    TGIFPainter* painter = playThreadedToTheEnd(clocked, target, &reference);
     ASSERT_NE(painter, nullptr);
-    painter->Resume();
-    ASSERT_TRUE(playToTheEnd(image, *clocked.clock));
     EXPECT_EQ(reference, nullptr);
     ASSERT_EQ(image.Painters.size(), 1u);
     EXPECT_EQ(image.Painters.front().get(), painter);
@@ -612,18 +623,15 @@ TEST(PainterErrors, WhatAHandlerThrowsEndsAThreadedPainterOnlyAndIsStored)
         SCOPED_TRACE(c.name);
         ClockedImage clocked;
         TGIFImage& image = clocked.image;
-        addFrame(image, {0, 0, 2, 2}, clRed, 3);
-        addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+        addTwoFrames(image);
         int paints = 0, ends = 0;
         image.OnPaintFrame = [&](TGIFPainter&) { ++paints; };
         image.OnPaintEnd = [&](TGIFPainter&) { ++ends; };
         image.*c.event = [&](TGIFPainter&) { raise(c.thrown); };
         Bitmap target(2, 2);
         TGIFPainter* reference = nullptr;
-        TGIFPainter* painter = image.StartPainter(&reference, target.canvas(), kThreaded, Rect{0, 0, 2, 2});
+        TGIFPainter* painter = playThreadedToTheEnd(clocked, target, &reference);
         ASSERT_NE(painter, nullptr);
-        painter->Resume();
-        ASSERT_TRUE(playToTheEnd(image, *clocked.clock));
         EXPECT_TRUE(painter->Ended());
         EXPECT_TRUE(painter->Terminated());
         EXPECT_EQ(painter->StoredError(), c.stored);
@@ -645,8 +653,7 @@ TEST(PainterErrors, WhatAHandlerThrowsInAnUnthreadedPainterReachesTheCallerWithN
                                                      &TGIFImage::OnAfterPaintFrame, &TGIFImage::OnPaintEnd}) {
         ClockedImage clocked;
         TGIFImage& image = clocked.image;
-        addFrame(image, {0, 0, 2, 2}, clRed, 3);
-        addFrame(image, {0, 0, 2, 2}, clBlue, 3);
+        addTwoFrames(image);
         int afterThrow = 0;
         bool thrown = false;
         const auto counting = [&](TGIFPainter&) { afterThrow += thrown ? 1 : 0; };
