@@ -9,7 +9,6 @@
 #include "gif/gif_synchronizer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/exceptions.h"
 
 #include <QCoreApplication>
 
