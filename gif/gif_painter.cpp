@@ -350,9 +350,14 @@ void TGIFImage::StopDrawing()
             painter->Resume();
         }
     }
-    // The painter stays owned by Painters until reapPainters on this thread frees it.
+    // Looked up, not dereferenced: a handler served meanwhile may start or stop painters, and
+    // so free this one once it has ended.
     if (painter && painter->Threaded())
-        TGIFSynchronizer::Instance().ServeUntil([painter] { return painter->Ended(); });
+        TGIFSynchronizer::Instance().ServeUntil([this, painter] {
+            std::lock_guard<std::recursive_mutex> lock(PaintersLock);
+            return std::none_of(Painters.begin(), Painters.end(),
+                                [painter](const auto& p) { return p.get() == painter && !p->Ended(); });
+        });
     reapPainters();
     CachedBitmap.reset();
 }
@@ -461,6 +466,7 @@ void TGIFImage::Draw(Canvas& canvas, const Rect& rect)
         return;
     TGIFSynchronizer::Instance().ServeUntil([this, painter] {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
+        // While DrawPainter names it, the painter has not ended and so is alive.
         return DrawPainter != painter || painter->Started();
     });
     drawBitmap();

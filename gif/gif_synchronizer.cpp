@@ -80,6 +80,12 @@ void TGIFSynchronizer::Changed()
     arrived_.notify_all();
 }
 
+int TGIFSynchronizer::Pending()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(pending_.size());
+}
+
 void TGIFSynchronizer::ServeUntil(const std::function<bool()>& done)
 {
     const bool serving = OnMainThread();

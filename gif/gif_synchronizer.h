@@ -29,6 +29,8 @@ public:
     void ServeUntil(const std::function<bool()>& done);
     // Tells waiting ServeUntil calls to evaluate their done() again.
     void Changed();
+    // Calls queued and not yet served.
+    int Pending();
     bool OnMainThread() const;
 
 private:

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -566,6 +567,40 @@ TEST(PainterOwnership, DrawsStartedAndStoppedInALoopStayMemorySafe)
         image.StartPainter(nullptr, target.canvas(), kThreaded, Rect{0, 0, 2, 2});
         image.StartPainter(nullptr, target.canvas(), kThreaded, Rect{0, 0, 2, 2})->Resume();
     }
+}
+
+TEST(PainterOwnership, StopDrawingSurvivesAHandlerThatFreesTheEndedDrawPainter)
+{
+    // While StopDrawing waits for the draw painter, it serves another painter's OnPaintStart,
+    // whose handler waits for the draw painter to end and then starts a painter (which frees
+    // ended painters). StopDrawing must not look at the freed draw painter afterwards.
+    ClockedImage clocked;
+    TGIFImage& image = clocked.image;
+    addTwoFrames(image);
+    Recorder r;
+    Bitmap drawTarget(2, 2), otherTarget(2, 2);
+    ASSERT_TRUE(drawDirectlyUntilTheFirstFrame(clocked, r, drawTarget));
+    ASSERT_TRUE(untilAPainterWaits(image, *clocked.clock));
+    TGIFPainter* drawPainter = image.DrawPainter;
+    bool handled = false;
+    image.OnPaintStart = [&](TGIFPainter&) {
+        if (std::exchange(handled, true))
+            return;
+        while (!drawPainter->Ended())
+            std::this_thread::yield();
+        image.StartPainter(nullptr, otherTarget.canvas(), kThreaded, Rect{0, 0, 0, 0});
+    };
+    TGIFPainter* other = image.StartPainter(nullptr, otherTarget.canvas(), kThreaded, Rect{0, 0, 2, 2});
+    ASSERT_NE(other, nullptr);
+    other->Resume();
+    while (TGIFSynchronizer::Instance().Pending() == 0)
+        std::this_thread::yield();
+    image.StopDrawing();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(image.DrawPainter, nullptr);
+    EXPECT_EQ(image.Painters.size(), 1u) << "the other painter plays on";
+    image.StopPainters();
+    EXPECT_TRUE(image.Painters.empty());
 }
 
 TEST(PainterOwnership, AnEndedThreadedPainterStaysListedUntilTheImageStopsPainters)
