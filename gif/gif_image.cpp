@@ -1,6 +1,7 @@
 #include "gif/gif_image.h"
 
 #include "gif/gif_messages.h"
+#include "gif/gif_painter.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_trailer.h"
 #include "platform/bitmap.h"

@@ -17,6 +17,7 @@ class Bitmap;
 class Canvas;
 class Palette;
 class TGIFPainter;
+class TGIFPainterClock;
 class TGIFSubImage;
 
 class TGIFImage : public Graphic, public TGIFObject {
@@ -92,14 +93,20 @@ public:
     // Raises OnWarning when assigned.
     virtual void Warning(const TGIFObject* sender, int severity, const std::string& message) const;
 
-    // Painters (gif_painter.cpp). Starts a painter of the frames on canvas and rect; none for
-    // an empty image or rectangle. A threaded painter is returned suspended (Resume starts it);
-    // an unthreaded one plays at once, frees itself and none is returned. *reference (when
-    // given) names the painter while it runs.
+    // Painters (gif_painter.cpp), all on the user-interface thread. The image owns its painters
+    // (Painters) and frees a threaded one only here, once its thread has ended.
+    //
+    // Starts a painter of the frames on canvas and rect; none for an empty image or rectangle.
+    // A threaded painter is returned suspended (Resume starts it) and stays valid until the
+    // image next starts or stops painters after it has ended; an unthreaded one plays at once,
+    // is freed and none is returned (what ended it with an error is thrown again here).
+    // *reference (when given) names the painter while it runs. Ended threaded painters are
+    // freed first.
     TGIFPainter* StartPainter(TGIFPainter** reference, Canvas& canvas, TGIFPaintOptions options, const Rect& rect);
-    // Stops every painter and waits for the threaded ones, serving their calls to this thread.
+    // Stops every painter, waits for the threaded ones to end, serving their calls to this
+    // thread, and frees them.
     void StopPainters();
-    // Stops the DrawPainter and waits for it; then drops the cached picture.
+    // Stops the DrawPainter, waits for it and frees it; then drops the cached picture.
     void StopDrawing();
     // Asks the DrawPainter to stop (without waiting) and drops the cached picture.
     void FreeBitmap();
@@ -126,7 +133,11 @@ public:
     // Held while painters are added, removed, stopped or given a speed, and through
     // MergeColorMaps and Optimize (which may drop cached pictures meanwhile).
     std::recursive_mutex PaintersLock;
-    std::vector<TGIFPainter*> Painters;
+    // The painters of this image, owned here: the running ones, and threaded ones that have
+    // ended and wait to be freed.
+    std::vector<std::unique_ptr<TGIFPainter>> Painters;
+    // The time painters play by; null: the steady clock. Read when a painter starts.
+    std::shared_ptr<TGIFPainterClock> PainterClock;
     // The painter of Draw, null when none plays.
     TGIFPainter* DrawPainter = nullptr;
     TGIFPaintOptions PaintOptions;
@@ -153,6 +164,9 @@ public:
 private:
     friend class TGIFSubImage;
     friend class TGIFImageList;
+
+    // Frees the threaded painters that have ended.
+    void reapPainters();
 
     TGIFImageList images_;
     std::unique_ptr<TGIFHeader> header_;

@@ -37,6 +37,8 @@ inline constexpr const char* FrameTooLarge = "Image dimensions exceed the suppor
 inline constexpr const char* ImageTooLarge = "Image holds more pixels than supported";
 // Pixels replaced through Data() by a buffer of another size than Width x Height.
 inline constexpr const char* DataSizeMismatch = "Pixel data does not match the image size";
+// Stored by an animation painter ended by something thrown that is not an exception class.
+inline constexpr const char* PainterFailed = "Animation painter failed";
 
 // Progress texts.
 inline constexpr const char* Loading = "Loading...";

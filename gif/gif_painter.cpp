@@ -4,11 +4,11 @@
 #include "gif/gif_frame_compositor.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
+#include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_synchronizer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/exceptions.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +30,8 @@ int TGIFPainter::DelayUnits(int delay, bool threaded)
 TGIFPainter::TGIFPainter(TGIFImage& image, Canvas& canvas, const Rect& rect, TGIFPaintOptions options,
                          TGIFPainter** reference)
     : image_(&image), canvas_(&canvas), rect_(rect), options_(options), threaded_(has(poThreaded)),
-      speed_(image.AnimationSpeed()), reference_(reference)
+      speed_(image.AnimationSpeed()), reference_(reference),
+      clock_(image.PainterClock ? image.PainterClock : TGIFPainterClock::Steady())
 {
     hasWakeUp_ = threaded_ && has(poAnimate) && image.Images().Count() > 1 && speed_ >= 0;
     compositor_ = std::make_unique<TGIFFrameCompositor>(image, canvas, rect, options);
@@ -41,7 +42,11 @@ TGIFPainter::TGIFPainter(TGIFImage& image, Canvas& canvas, const Rect& rect, TGI
     OnPaintEnd = image.OnPaintEnd;
 }
 
-TGIFPainter::~TGIFPainter() = default;
+TGIFPainter::~TGIFPainter()
+{
+    // thread_, the last member, is joined first.
+    Stop();
+}
 
 void TGIFPainter::Resume()
 {
@@ -49,47 +54,29 @@ void TGIFPainter::Resume()
         return;
     resumed_ = true;
     running_ = true;
-    std::thread([this] { threadMain(); }).detach();
-}
-
-void TGIFPainter::threadMain()
-{
-    Execute();
-    detach();
-    running_ = false;
-    // Last: the painter frees itself.
-    std::unique_ptr<TGIFPainter> self = std::move(self_);
+    thread_ = std::jthread([this] { Execute(); });
 }
 
 void TGIFPainter::Stop()
 {
-    terminated_ = true;
-    {
-        std::lock_guard<std::mutex> lock(wakeMutex_);
-        woken_ = true;
-    }
-    wakeUp_.notify_all();
+    terminate();
+    wakeUp_.Set();
 }
 
 void TGIFPainter::SetAnimationSpeed(int value)
 {
     speed_ = std::clamp(value, 0, 1000);
-    if (hasWakeUp_) {
-        {
-            std::lock_guard<std::mutex> lock(wakeMutex_);
-            woken_ = true;
-        }
-        wakeUp_.notify_all();
-    } else {
+    if (hasWakeUp_)
+        wakeUp_.Set();
+    else
         restart_ = true;
-    }
 }
 
 void TGIFPainter::synchronized(const std::function<void()>& fn)
 {
     if (threaded_)
         TGIFSynchronizer::Instance().Synchronize([&] {
-            if (!terminated_)
+            if (!Terminated())
                 fn();
         });
     else
@@ -98,10 +85,19 @@ void TGIFPainter::synchronized(const std::function<void()>& fn)
 
 void TGIFPainter::event(const TGIFPainterEvent& handler)
 {
-    if (!handler || terminated_)
+    if (!handler || Terminated())
         return;
     synchronized([&] { handler(*this); });
 }
+
+namespace {
+
+// The wait when the computed one is out of range, and an unthreaded painter's wait at speed 0.
+constexpr std::int64_t kFallbackWaitMilliseconds = 12000;
+// An unthreaded painter handles window messages at least this often while it waits.
+constexpr std::int64_t kMessageStepMilliseconds = 100;
+
+} // namespace
 
 void TGIFPainter::waitBeforeFrame(int units)
 {
@@ -110,47 +106,36 @@ void TGIFPainter::waitBeforeFrame(int units)
         if (frame >= 0 && frame < image_->Images().Count())
             image_->Images().Items(frame).GetBitmap();
     });
-    const Clock::time_point now = Clock::now();
+    const std::int64_t now = clock_->Now();
     const int speed = speed_;
     std::int64_t wait = 0; // milliseconds; negative: without end
     if (speed > 0) {
-        const std::int64_t elapsed =
-            (std::chrono::duration_cast<std::chrono::milliseconds>(now - lastTime_).count() - lag_) / 2;
+        const std::int64_t elapsed = (now - lastTime_ - lag_) / 2;
         const double w = std::nearbyint(double(std::int64_t(units) * kUnitMilliseconds - elapsed) * 100.0 / speed);
         if (!std::isfinite(w) || std::fabs(w) > 1e9) {
-            wait = 12000;
+            wait = kFallbackWaitMilliseconds;
             lag_ = 0;
         } else {
             wait = std::int64_t(w);
             lag_ = wait;
         }
     } else {
-        wait = threaded_ ? -1 : 12000;
+        wait = threaded_ ? -1 : kFallbackWaitMilliseconds;
     }
     lastTime_ = now;
     if (threaded_) {
-        if (wait > 0 || speed == 0) {
-            std::unique_lock<std::mutex> lock(wakeMutex_);
-            auto wokenUp = [&] { return woken_ || terminated_.load(); };
-            bool woke = false;
-            if (wait < 0)
-                wakeUp_.wait(lock, wokenUp), woke = true;
-            else
-                woke = wakeUp_.wait_for(lock, std::chrono::milliseconds(wait), wokenUp);
-            woken_ = false;
-            if (woke) {
-                lag_ = 0;
-                lastTime_ = Clock::now();
-            }
+        if ((wait > 0 || speed == 0) && clock_->Wait(wakeUp_, wait)) {
+            lag_ = 0;
+            lastTime_ = clock_->Now();
         }
         return;
     }
     if (wait <= 0)
         wait = 1;
     while (wait > 0 && !stopping()) {
-        const Clock::time_point before = Clock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(wait, 100)));
-        wait -= std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before).count();
+        const std::int64_t before = clock_->Now();
+        clock_->Sleep(std::min(wait, kMessageStepMilliseconds));
+        wait -= clock_->Now() - before;
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
@@ -160,7 +145,7 @@ void TGIFPainter::paintFrame()
 {
     synchronized([&] {
         if (has(poCheckCanvas) && canvas_->target().empty()) {
-            terminated_ = true;
+            terminate();
             return;
         }
         compositor_->PaintFrame(activeFrame_, disposal_, previousDisposal_);
@@ -168,101 +153,116 @@ void TGIFPainter::paintFrame()
     });
 }
 
+void TGIFPainter::play()
+{
+    restart_ = true;
+    while (restart_ && !Terminated()) {
+        activeFrame_ = 0;
+        event(OnPaintStart);
+        started_ = false;
+        restart_ = false;
+        int loopsLeft = 1;
+        int loopStart = 0;
+        bool loopSeen = false;
+        int waitUnits = threaded_ ? 0 : 1;
+        previousDisposal_ = 1;
+        lastTime_ = clock_->Now();
+        lag_ = 0;
+        while ((loopsLeft != 0 || has(poLoopForever)) && !stopping()) {
+            activeFrame_ = loopStart;
+            if (started_)
+                event(OnPaintLoop);
+            for (;;) {
+                const int count = image_->Images().Count();
+                const int frameIndex = activeFrame_;
+                if (!has(poAnimate) && started_)
+                    break;
+                if (frameIndex < 0 || frameIndex >= count || stopping())
+                    break;
+                TGIFSubImage& frame = image_->Images().Items(frameIndex);
+                if (frame.Empty())
+                    break;
+                if (waitUnits > 0)
+                    waitBeforeFrame(waitUnits);
+                else
+                    std::this_thread::yield();
+                event(OnPaintFrame);
+                if (Terminated())
+                    break;
+                if (activeFrame_ < 0 || activeFrame_ >= image_->Images().Count())
+                    break;
+                TGIFSubImage& shown = image_->Images().Items(activeFrame_);
+                disposal_ = 1;
+                int delay = -1;
+                for (int k = 0; k < shown.Extensions().Count(); ++k) {
+                    TGIFExtension& e = shown.Extensions().Items(k);
+                    if (auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(&e); loop && !loopSeen) {
+                        loopSeen = true;
+                        loopsLeft = (loop->Loops == 0 || (has(poLoopForever) && threaded_)) ? -1 : loop->Loops;
+                        loopStart = activeFrame_;
+                    } else if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(&e)) {
+                        disposal_ = gce->Disposal();
+                        delay = gce->Delay();
+                    }
+                }
+                if (!threaded_ && loopsLeft < 0 && !has(poLoopForever))
+                    loopsLeft = 1; // an unthreaded painter plays an endless loop once
+                paintFrame();
+                previousDisposal_ = disposal_;
+                if (Terminated())
+                    break;
+                waitUnits = DelayUnits(delay, threaded_);
+                const int before = activeFrame_;
+                event(OnAfterPaintFrame);
+                if (Terminated())
+                    break;
+                if (activeFrame_ == before)
+                    activeFrame_ = before + 1;
+                if (!has(poAnimate))
+                    break;
+            }
+            if (loopsLeft > 0)
+                --loopsLeft;
+            if (!(has(poAnimate) && has(poLoop)))
+                break;
+        }
+    }
+    activeFrame_ = -1;
+    event(OnPaintEnd);
+}
+
 void TGIFPainter::Execute()
 {
     try {
-        restart_ = true;
-        while (restart_ && !terminated_) {
-            activeFrame_ = 0;
-            event(OnPaintStart);
-            started_ = false;
-            restart_ = false;
-            int loopsLeft = 1;
-            int loopStart = 0;
-            bool loopSeen = false;
-            int waitUnits = threaded_ ? 0 : 1;
-            previousDisposal_ = 1;
-            lastTime_ = Clock::now();
-            lag_ = 0;
-            while ((loopsLeft != 0 || has(poLoopForever)) && !stopping()) {
-                activeFrame_ = loopStart;
-                if (started_)
-                    event(OnPaintLoop);
-                for (;;) {
-                    const int count = image_->Images().Count();
-                    const int frameIndex = activeFrame_;
-                    if (!has(poAnimate) && started_)
-                        break;
-                    if (frameIndex < 0 || frameIndex >= count || stopping())
-                        break;
-                    TGIFSubImage& frame = image_->Images().Items(frameIndex);
-                    if (frame.Empty())
-                        break;
-                    if (waitUnits > 0)
-                        waitBeforeFrame(waitUnits);
-                    else
-                        std::this_thread::yield();
-                    event(OnPaintFrame);
-                    if (terminated_)
-                        break;
-                    if (activeFrame_ < 0 || activeFrame_ >= image_->Images().Count())
-                        break;
-                    TGIFSubImage& shown = image_->Images().Items(activeFrame_);
-                    disposal_ = 1;
-                    int delay = -1;
-                    for (int k = 0; k < shown.Extensions().Count(); ++k) {
-                        TGIFExtension& e = shown.Extensions().Items(k);
-                        if (auto* loop = dynamic_cast<TGIFAppExtNSLoop*>(&e); loop && !loopSeen) {
-                            loopSeen = true;
-                            loopsLeft = (loop->Loops == 0 || (has(poLoopForever) && threaded_)) ? -1 : loop->Loops;
-                            loopStart = activeFrame_;
-                        } else if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(&e)) {
-                            disposal_ = gce->Disposal();
-                            delay = gce->Delay();
-                        }
-                    }
-                    if (!threaded_ && loopsLeft < 0 && !has(poLoopForever))
-                        loopsLeft = 1; // an unthreaded painter plays an endless loop once
-                    paintFrame();
-                    previousDisposal_ = disposal_;
-                    if (terminated_)
-                        break;
-                    waitUnits = DelayUnits(delay, threaded_);
-                    const int before = activeFrame_;
-                    event(OnAfterPaintFrame);
-                    if (terminated_)
-                        break;
-                    if (activeFrame_ == before)
-                        activeFrame_ = before + 1;
-                    if (!has(poAnimate))
-                        break;
-                }
-                if (loopsLeft > 0)
-                    --loopsLeft;
-                if (!(has(poAnimate) && has(poLoop)))
-                    break;
-            }
+        play();
+    } catch (...) {
+        // Whatever a handler throws ends this painter only; on a painter's own thread nothing
+        // may escape.
+        terminate();
+        storedException_ = std::current_exception();
+        try {
+            std::rethrow_exception(storedException_);
+        } catch (const std::exception& e) {
+            storedError_ = e.what();
+        } catch (...) {
+            storedError_ = gifmsg::PainterFailed;
         }
-        activeFrame_ = -1;
-        event(OnPaintEnd);
-    } catch (const Exception& e) {
-        terminated_ = true;
-        storedError_ = e.what();
     }
+    detach();
 }
 
 void TGIFPainter::detach()
 {
-    TGIFImage* image = image_;
-    if (!image)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(image->PaintersLock);
-    if (reference_ && *reference_ == this)
-        *reference_ = nullptr;
-    auto& list = image->Painters;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    image_ = nullptr;
-    compositor_.reset();
+    {
+        std::lock_guard<std::recursive_mutex> lock(image_->PaintersLock);
+        if (reference_ && *reference_ == this)
+            *reference_ = nullptr;
+        compositor_.reset();
+    }
+    running_ = false;
+    // From here on the owner may join and free the painter.
+    ended_ = true;
+    TGIFSynchronizer::Instance().Changed();
 }
 
 // The image's side --------------------------------------------------------------------------
@@ -271,6 +271,7 @@ TGIFPainter* TGIFImage::StartPainter(TGIFPainter** reference, Canvas& canvas, TG
 {
     if (reference)
         *reference = nullptr;
+    reapPainters();
     if (GetEmpty() || rect.left >= rect.right || rect.top >= rect.bottom)
         return nullptr;
     // Painters start on the user-interface thread; without a Qt application the synchroniser
@@ -278,59 +279,63 @@ TGIFPainter* TGIFImage::StartPainter(TGIFPainter** reference, Canvas& canvas, TG
     TGIFSynchronizer::Instance();
     if (images_.Count() == 1)
         options = TGIFPaintOptions(options & ~(paintOption(poThreaded) | paintOption(poAnimate)));
-    auto painter = std::make_unique<TGIFPainter>(*this, canvas, rect, options, reference);
-    TGIFPainter* p = painter.get();
+    auto owned = std::make_unique<TGIFPainter>(*this, canvas, rect, options, reference);
+    TGIFPainter* painter = owned.get();
     {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-        Painters.push_back(p);
+        Painters.push_back(std::move(owned));
         if (reference)
-            *reference = p;
+            *reference = painter;
     }
-    if (p->Threaded()) {
-        p->self_ = std::move(painter);
-        return p;
+    if (painter->Threaded())
+        return painter;
+    painter->Execute();
+    const std::exception_ptr error = painter->StoredException();
+    {
+        std::lock_guard<std::recursive_mutex> lock(PaintersLock);
+        const auto it = std::find_if(Painters.begin(), Painters.end(), [&](const auto& p) { return p.get() == painter; });
+        owned = std::move(*it);
+        Painters.erase(it);
     }
-    p->Execute();
-    p->detach();
-    if (!p->StoredError().empty())
-        throw GIFException(p->StoredError());
+    owned.reset();
+    if (error)
+        std::rethrow_exception(error);
     return nullptr;
 }
 
-namespace {
-
-// Waits until pred holds, serving the painters' calls to this thread meanwhile.
-template <class Pred>
-void serveUntil(Pred pred)
+void TGIFImage::reapPainters()
 {
-    TGIFSynchronizer& sync = TGIFSynchronizer::Instance();
-    while (!pred()) {
-        if (sync.OnMainThread())
-            sync.ServePending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<std::unique_ptr<TGIFPainter>> ended;
+    {
+        std::lock_guard<std::recursive_mutex> lock(PaintersLock);
+        for (auto it = Painters.begin(); it != Painters.end();) {
+            if ((*it)->Threaded() && (*it)->Ended()) {
+                ended.push_back(std::move(*it));
+                it = Painters.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
+    // Freed outside the lock: each joins its thread, which has already left the run.
 }
-
-} // namespace
 
 void TGIFImage::StopPainters()
 {
-    std::vector<TGIFPainter*> waiting;
     {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-        for (TGIFPainter* p : Painters) {
+        for (const auto& p : Painters) {
             p->Stop();
-            if (p->Threaded())
-                waiting.push_back(p);
-        }
-        // A threaded painter that was never resumed would never end on its own: run its thread.
-        for (TGIFPainter* p : waiting)
+            // A threaded painter that was never resumed ends only once its thread runs.
             p->Resume();
+        }
     }
-    serveUntil([this] {
+    TGIFSynchronizer::Instance().ServeUntil([this] {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-        return std::none_of(Painters.begin(), Painters.end(), [](TGIFPainter* p) { return p->Threaded(); });
+        return std::all_of(Painters.begin(), Painters.end(),
+                           [](const auto& p) { return !p->Threaded() || p->Ended(); });
     });
+    reapPainters();
     FreeBitmap();
 }
 
@@ -345,11 +350,15 @@ void TGIFImage::StopDrawing()
             painter->Resume();
         }
     }
+    // Looked up, not dereferenced: a handler served meanwhile may start or stop painters, and
+    // so free this one once it has ended.
     if (painter && painter->Threaded())
-        serveUntil([this, painter] {
+        TGIFSynchronizer::Instance().ServeUntil([this, painter] {
             std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-            return std::find(Painters.begin(), Painters.end(), painter) == Painters.end();
+            return std::none_of(Painters.begin(), Painters.end(),
+                                [painter](const auto& p) { return p.get() == painter && !p->Ended(); });
         });
+    reapPainters();
     CachedBitmap.reset();
 }
 
@@ -455,8 +464,9 @@ void TGIFImage::Draw(Canvas& canvas, const Rect& rect)
     painter->Resume();
     if (direct)
         return;
-    serveUntil([this, painter] {
+    TGIFSynchronizer::Instance().ServeUntil([this, painter] {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
+        // While DrawPainter names it, the painter has not ended and so is alive.
         return DrawPainter != painter || painter->Started();
     });
     drawBitmap();

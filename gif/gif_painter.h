@@ -4,19 +4,31 @@
 // starts it. A threaded painter does every paint and raises every event on the user-interface
 // thread through TGIFSynchronizer.
 //
-// A painter frees itself when it ends; its pointer stays valid until the painter reference
-// given to StartPainter is cleared or OnPaintEnd has run.
+// Ownership: the image's Painters list owns every painter. A painter never frees itself: a
+// threaded painter's thread ends and the painter stays listed, Ended(), until the image next
+// starts or stops painters on the user-interface thread, which joins its thread and frees it.
+// So a painter pointer obtained from StartPainter or a reference stays valid on the
+// user-interface thread until then, whatever the painter's thread does meanwhile. Stop is a
+// request (a stop token plus the wake-up event), never a kill.
+//
+// Errors: whatever an event handler or the painting throws ends that painter only and is kept
+// as its stored error; an unthreaded painter's error is thrown again to the caller of
+// StartPainter, a threaded painter's stays readable on the ended painter.
+//
+// Time comes from the image's PainterClock (gif_painter_clock.h).
 
+#include "gif/gif_painter_clock.h"
 #include "gif/gif_types.h"
 #include "platform/geometry.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 class Canvas;
 class TGIFFrameCompositor;
@@ -27,28 +39,33 @@ using TGIFPainterEvent = std::function<void(TGIFPainter& sender)>;
 
 class TGIFPainter {
 public:
-    // Delay units: a frame without a delay counts 10, shorter delays than 3 count 3, and one
-    // unit lasts 12 ms at speed 100.
+    // Delay units are hundredths of a second: a frame without a delay counts 10, shorter
+    // delays than 3 count 3, and one unit lasts 10 ms at speed 100.
     static constexpr int kDefaultDelay = 10;
     static constexpr int kMinimumDelay = 3;
-    static constexpr int kUnitMilliseconds = 12;
+    static constexpr int kUnitMilliseconds = 10;
     // The delay in units the painter waits after a frame with this graphic control delay
     // (negative: the frame has none).
     static int DelayUnits(int delay, bool threaded);
 
     TGIFPainter(TGIFImage& image, Canvas& canvas, const Rect& rect, TGIFPaintOptions options, TGIFPainter** reference);
+    // Stops the painter and joins its thread. The owner waits for a threaded painter to end
+    // (serving its calls) before it frees it.
     ~TGIFPainter();
     TGIFPainter(const TGIFPainter&) = delete;
     TGIFPainter& operator=(const TGIFPainter&) = delete;
 
     // Starts a threaded painter's thread once; nothing for an unthreaded one.
     void Resume();
-    // Marks the painter terminated and wakes it; does not wait.
+    // Requests the stop and wakes the painter; does not wait.
     void Stop();
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const { return stop_.stop_requested(); }
     bool Threaded() const { return threaded_; }
     bool Started() const { return started_; }
+    // The thread has been started and has not ended yet.
     bool Running() const { return running_; }
+    // The run is over: nothing of the painter runs any more and it may be freed.
+    bool Ended() const { return ended_; }
 
     int ActiveFrame() const { return activeFrame_; }
     void SetActiveFrame(int value) { activeFrame_ = value; }
@@ -60,24 +77,28 @@ public:
     Canvas* PaintCanvas() const { return canvas_; }
     const Rect& PaintRect() const { return rect_; }
     TGIFImage* Image() const { return image_; }
-    // Text of the error that ended the painter, empty if none.
+    // Text of the error that ended the painter, empty if none; read it once the painter has
+    // Ended().
     const std::string& StoredError() const { return storedError_; }
+    // The error itself (null if none), to be thrown again with its own type.
+    std::exception_ptr StoredException() const { return storedException_; }
 
     TGIFPainterEvent OnPaintStart, OnPaintFrame, OnAfterPaintFrame, OnPaintLoop, OnPaintEnd;
 
-    // The run: the thread's body, or the direct call for an unthreaded painter.
+    // The run: the thread's body, or the direct call for an unthreaded painter. Catches every
+    // error into the stored error and ends with the painter detached (Ended()).
     void Execute();
 
 private:
-    friend class TGIFImage;
     bool has(TGIFPaintOption o) const { return (options_ & paintOption(o)) != 0; }
-    bool stopping() const { return terminated_ || restart_; }
+    bool stopping() const { return Terminated() || restart_; }
+    void terminate() { stop_.request_stop(); }
     void event(const TGIFPainterEvent& handler);
     void synchronized(const std::function<void()>& fn);
+    void play();
     void waitBeforeFrame(int units);
     void paintFrame();
     void detach();
-    void threadMain();
 
     TGIFImage* image_;
     Canvas* canvas_;
@@ -89,20 +110,20 @@ private:
     int disposal_ = 0;
     int previousDisposal_ = 1;
     std::unique_ptr<TGIFFrameCompositor> compositor_;
+    std::stop_source stop_;
     std::atomic<bool> restart_{false};
     std::atomic<bool> started_{false};
-    std::atomic<bool> terminated_{false};
     std::atomic<bool> running_{false};
+    std::atomic<bool> ended_{false};
     bool resumed_ = false;
     bool hasWakeUp_ = false;
-    std::mutex wakeMutex_;
-    std::condition_variable wakeUp_;
-    bool woken_ = false;
+    TGIFWakeUpEvent wakeUp_;
     TGIFPainter** reference_;
     std::string storedError_;
-    // A threaded painter owns itself from Resume until its thread ends.
-    std::unique_ptr<TGIFPainter> self_;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastTime_;
+    std::exception_ptr storedException_;
+    std::shared_ptr<TGIFPainterClock> clock_;
+    std::int64_t lastTime_ = 0;
     std::int64_t lag_ = 0;
+    // Last member: joined first when the painter is freed, while everything it uses lives.
+    std::jthread thread_;
 };

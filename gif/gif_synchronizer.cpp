@@ -36,6 +36,7 @@ void TGIFSynchronizer::Synchronize(const std::function<void()>& fn)
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.push_back(&call);
     }
+    arrived_.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [this] { ServePending(); }, Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(mutex_);
@@ -67,5 +68,39 @@ int TGIFSynchronizer::ServePending()
         }
         served_.notify_all();
         ++served;
+    }
+}
+
+void TGIFSynchronizer::Changed()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++changes_;
+    }
+    arrived_.notify_all();
+}
+
+int TGIFSynchronizer::Pending()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(pending_.size());
+}
+
+void TGIFSynchronizer::ServeUntil(const std::function<bool()>& done)
+{
+    const bool serving = OnMainThread();
+    for (;;) {
+        if (serving)
+            ServePending();
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            seen = changes_;
+        }
+        // A change after this look raises changes_, so the wait below cannot miss it.
+        if (done())
+            return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait(lock, [&] { return changes_ != seen || (serving && !pending_.empty()); });
     }
 }

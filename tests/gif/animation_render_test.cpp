@@ -139,7 +139,7 @@ TEST(AnimationRender, DelaysAndLoopCountAsThePainterWaits)
     ASSERT_FALSE(render.frames.empty());
     for (const TGIFRenderedFrame& f : render.frames) {
         EXPECT_GE(f.delayUnits, 3);
-        EXPECT_EQ(f.delayMilliseconds, f.delayUnits * 12);
+        EXPECT_EQ(f.delayMilliseconds, f.delayUnits * 10); // hundredths of a second
     }
     EXPECT_GE(render.loops, 0); // the sample carries a loop extension
 }

@@ -83,7 +83,7 @@ TEST(RenderCommand, WritesTheScreenAfterEachFrameAndTheWaits)
     writeFileAtomically(dir / "a.gif", file.data(), file.size());
     const CliRun run = runCli("render --background 0a0b0c " + (dir / "a.gif").string() + " " + (dir / "out").string());
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "000: image 0, delay 10 (120 ms)\n001: image 1, delay 3 (36 ms)\nloops: 3, from image 0\n");
+    EXPECT_EQ(run.out, "000: image 0, delay 10 (100 ms)\n001: image 1, delay 3 (30 ms)\nloops: 3, from image 0\n");
     QImage first((dir / "out" / "000.png").c_str());
     QImage second((dir / "out" / "001.png").c_str());
     ASSERT_FALSE(first.isNull());
