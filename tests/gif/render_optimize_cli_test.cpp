@@ -161,5 +161,5 @@ TEST(CliDiagnostics, PaintingWithoutARuntimeFolderPrintsNoQtWarnings)
     const ScopedEnvironment platform("QT_QPA_PLATFORM", nullptr); // the tool picks its own
     const CliRun run = runCli("render " + (dir / "a.gif").string() + " " + (dir / "out").string(), CliStderr::Merge);
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "000: image 0, delay 10 (120 ms)\n001: image 1, delay 3 (36 ms)\nloops: 3, from image 0\n");
+    EXPECT_EQ(run.out, "000: image 0, delay 10 (100 ms)\n001: image 1, delay 3 (30 ms)\nloops: 3, from image 0\n");
 }
