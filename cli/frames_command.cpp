@@ -24,8 +24,7 @@ QImage frameImage(TGIFSubImage& frame)
     TGIFColorMap& map = frame.ActiveColorMap();
     const std::uint8_t* table = map.Data();
     const int count = map.Count();
-    const bool transparent = frame.Transparent && frame.GraphicControl;
-    const int transparentIndex = transparent ? frame.GraphicControl->TransparentColorIndex() : -1;
+    const int transparentIndex = frame.TransparentIndex();
     const std::uint8_t* pixels = frame.Data().data();
     for (int y = 0; y < frame.Height(); ++y) {
         std::uint8_t* row = out.scanLine(y);

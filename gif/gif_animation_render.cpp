@@ -19,12 +19,12 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background)
     const TGIFPaintOptions options =
         paintOption(poThreaded) | paintOption(poTransparent) | paintOption(poAnimate) | paintOption(poLoop);
     TGIFFrameCompositor compositor(image, screen.canvas(), rect, options);
-    int previousDisposal = 1;
+    int previousDisposal = dmLeaveInPlace;
     for (int i = 0; i < image.Images().Count(); ++i) {
         TGIFSubImage& frame = image.Images().Items(i);
         if (frame.Empty())
             break;
-        int disposal = 1;
+        int disposal = dmLeaveInPlace;
         int delay = -1;
         for (int k = 0; k < frame.Extensions().Count(); ++k) {
             TGIFExtension& e = frame.Extensions().Items(k);

@@ -357,8 +357,8 @@ struct MaskBuilder {
 void TGIFSubImage::renderPlain(const ::Palette& palette)
 {
     TGIFImage* image = Image();
-    const bool buildMask = MaskNeeded && Transparent && !mask_ && GraphicControl;
-    const int transparentIndex = GraphicControl ? GraphicControl->TransparentColorIndex() : -1;
+    const int transparentIndex = TransparentIndex();
+    const bool buildMask = MaskNeeded && transparentIndex != NoTransparentIndex && !mask_;
     auto picture = std::make_unique<::Bitmap>(width_, height_, pf8bit);
     picture->setPalette(palette);
     std::unique_ptr<MaskBuilder> mask = buildMask ? std::make_unique<MaskBuilder>(width_, height_) : nullptr;
@@ -381,8 +381,8 @@ void TGIFSubImage::renderPlain(const ::Palette& palette)
 void TGIFSubImage::renderDithered(const ::Palette& palette)
 {
     TGIFImage* image = Image();
-    const bool buildMask = MaskNeeded && Transparent && !mask_ && GraphicControl;
-    const int transparentIndex = GraphicControl ? GraphicControl->TransparentColorIndex() : -1;
+    const int transparentIndex = TransparentIndex();
+    const bool buildMask = MaskNeeded && transparentIndex != NoTransparentIndex && !mask_;
     auto picture = std::make_unique<::Bitmap>(width_, height_, pf8bit);
     picture->setPalette(palette);
     std::unique_ptr<MaskBuilder> mask = buildMask ? std::make_unique<MaskBuilder>(width_, height_) : nullptr;

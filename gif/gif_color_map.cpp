@@ -270,10 +270,13 @@ void countFramePixels(const TGIFSubImage& frame, std::vector<TUsageCount>& table
         table[i].Count += counts[i];
 }
 
+// Renumbers the pixels of one frame and its transparent index.
 void remapFramePixels(TGIFSubImage& frame, const std::uint8_t (&translation)[256])
 {
     for (std::uint8_t& p : frame.Data())
         p = translation[p];
+    if (const int t = frame.TransparentIndex(); t != TGIFSubImage::NoTransparentIndex)
+        frame.GraphicControl->SetTransparentColorIndex(translation[t]);
 }
 
 void initUsage(std::vector<TUsageCount>& table, int count)
@@ -319,8 +322,6 @@ void TGIFGlobalColorMap::RemapPixels(const std::uint8_t (&translation)[256])
         if (&frame.ActiveColorMap() != this)
             continue;
         remapFramePixels(frame, translation);
-        if (frame.Transparent && frame.GraphicControl)
-            frame.GraphicControl->SetTransparentColorIndex(translation[frame.GraphicControl->TransparentColorIndex()]);
     }
 }
 
@@ -362,9 +363,6 @@ void TGIFLocalColorMap::RemapPixels(const std::uint8_t (&translation)[256])
     if (!subImage_)
         return;
     remapFramePixels(*subImage_, translation);
-    if (subImage_->Transparent && subImage_->GraphicControl)
-        subImage_->GraphicControl->SetTransparentColorIndex(
-            translation[subImage_->GraphicControl->TransparentColorIndex()]);
 }
 
 bool TGIFLocalColorMap::Optimize()

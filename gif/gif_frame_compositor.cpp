@@ -35,11 +35,11 @@ TGIFFrameCompositor::TGIFFrameCompositor(TGIFImage& image, Canvas& canvas, const
         if (const TGIFGraphicControlExtension* gce = image.Images().Items(i).GraphicControl)
             used[gce->Disposal()] = true;
     if (has(options, poClearOnLoop))
-        used[2] = true;
+        used[dmRestoreBackground] = true;
     background_ = ChooseBackground(image);
-    if (used[2] && has(options, poTransparent))
+    if (used[dmRestoreBackground] && has(options, poTransparent))
         backgroundCopy_ = copyOf(canvas, rect);
-    if (used[2] || used[3]) {
+    if (used[dmRestoreBackground] || used[dmRestorePrevious]) {
         backup_ = copyOf(canvas, rect);
         frameBuffer_ = std::make_unique<Bitmap>(backup_->width(), backup_->height(), pf24bit);
         frameBuffer_->fill(background_);
@@ -88,16 +88,16 @@ void TGIFFrameCompositor::PaintFrame(int index, int disposal, int previousDispos
     if (has(options_, poClearOnLoop) && index == 0)
         clearFrameArea(frame);
     switch (disposal) {
-    case 0:
-    case 1:
-    case 2:
+    case dmUnspecified:
+    case dmLeaveInPlace:
+    case dmRestoreBackground:
         drawFrame(frame, backup_->canvas(), whole);
         canvas_->copyRect(rect_, *backup_, whole);
-        if (disposal == 2)
+        if (disposal == dmRestoreBackground)
             clearFrameArea(frame);
         break;
-    case 3:
-        if (previousDisposal == 0 || previousDisposal == 1) {
+    case dmRestorePrevious:
+        if (previousDisposal == dmUnspecified || previousDisposal == dmLeaveInPlace) {
             drawFrame(frame, *canvas_, rect_);
         } else {
             frameBuffer_->canvas().copyRect(whole, *backup_, whole);

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// What becomes of a frame's area before the next frame is drawn (the disposal method).
+enum TGIFDisposal : int {
+    dmUnspecified = 0, // treated as left in place
+    dmLeaveInPlace = 1,
+    dmRestoreBackground = 2,
+    dmRestorePrevious = 3,
+};
+
 class TGIFGraphicControlExtension : public TGIFExtension {
 public:
     static const TGIFExtensionClass ClassInfo;
@@ -30,7 +38,7 @@ public:
     void SetDelay(std::uint16_t value) { delay_ = value; }
     bool UserInput() const { return (packed_ & 0x02) != 0; }
     void SetUserInput(bool value) { packed_ = std::uint8_t(value ? packed_ | 0x02 : packed_ & ~0x02); }
-    // 0 unspecified, 1 leave in place, 2 restore to background, 3 restore to previous; 4..7 kept.
+    // One of TGIFDisposal; the undefined values 4..7 are kept as read.
     int Disposal() const { return (packed_ >> 2) & 7; }
     void SetDisposal(int value) { packed_ = std::uint8_t((packed_ & ~0x1C) | ((value & 7) << 2)); }
 

@@ -24,8 +24,8 @@ THistogram::THistogram(TGIFColorMap& map) : map_(&map), count_(map.Count()), ent
 bool THistogram::ProcessSubImage(TGIFSubImage& frame)
 {
     images_.push_back(&frame);
-    const bool transparent = frame.Transparent && frame.GraphicControl;
-    const int t = transparent ? frame.GraphicControl->TransparentColorIndex() : -1;
+    const int t = frame.TransparentIndex();
+    const bool transparent = t != TGIFSubImage::NoTransparentIndex;
     bool usesTransparency = false;
     bool warned = false;
     for (std::uint8_t& pixel : frame.Data()) {
@@ -73,11 +73,9 @@ void THistogram::MapImages(bool useTransparency, int newTransparent)
     for (const THistogramEntry* e : list_)
         translation[e->OldIndex] = std::uint8_t(e->NewIndex);
     for (TGIFSubImage* frame : images_) {
-        int t = -1;
-        if (frame->Transparent && useTransparency && frame->GraphicControl) {
-            t = frame->GraphicControl->TransparentColorIndex();
+        const int t = useTransparency ? frame->TransparentIndex() : TGIFSubImage::NoTransparentIndex;
+        if (t != TGIFSubImage::NoTransparentIndex)
             frame->GraphicControl->SetTransparentColorIndex(newTransparent);
-        }
         for (std::uint8_t& pixel : frame->Data())
             pixel = pixel == t ? std::uint8_t(newTransparent) : translation[pixel];
     }

@@ -64,15 +64,15 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
     if (Empty() || !below || below->Empty())
         return;
     const int belowDisposal = disposalOf(*below);
-    if (belowDisposal == 2 || belowDisposal == 3)
+    if (belowDisposal == dmRestoreBackground || belowDisposal == dmRestorePrevious)
         return;
     const Rect mine = BoundsRect();
     const Rect theirs = below->BoundsRect();
     if (!intersects(mine, theirs))
         return;
     TGIFImage* image = Image();
-    const bool wasTransparent = Transparent && GraphicControl;
-    int t = wasTransparent ? GraphicControl->TransparentColorIndex() : -1;
+    int t = TransparentIndex();
+    const bool wasTransparent = t != NoTransparentIndex;
     // Another frame's transparent index serves only when this frame shows no pixel in that
     // index: reusing a visible colour would erase those pixels too. Reusing one needs no room
     // in the table, so a table filled by the first frame that needed a transparent colour
@@ -85,9 +85,9 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
         TGIFImageList& frames = image->Images();
         for (int i = 0; i < frames.Count() && reusable < 0; ++i) {
             TGIFSubImage& other = frames.Items(i);
-            if (&other == this || !other.Transparent || !other.GraphicControl || other.ColorMap().Count() > 0)
+            const int candidate = other.TransparentIndex();
+            if (&other == this || candidate == NoTransparentIndex || other.ColorMap().Count() > 0)
                 continue;
-            const int candidate = other.GraphicControl->TransparentColorIndex();
             if (!used[candidate & 0xFF])
                 reusable = candidate;
         }
@@ -99,8 +99,7 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
         if (room < 1 || room > 255)
             return;
     }
-    const bool belowTransparent = below->Transparent && below->GraphicControl;
-    const int tb = belowTransparent ? below->GraphicControl->TransparentColorIndex() : -1;
+    const int tb = below->TransparentIndex();
     TGIFColorMap& mapF = ActiveColorMap();
     TGIFColorMap& mapB = below->ActiveColorMap();
 
@@ -278,8 +277,7 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
         if (has(osCleanup)) {
             for (int i = 0; i < images_.Count(); ++i) {
                 TGIFSubImage& frame = images_.Items(i);
-                if (frame.Transparent && frame.GraphicControl &&
-                    !usesIndex(frame, frame.GraphicControl->TransparentColorIndex())) {
+                if (const int t = frame.TransparentIndex(); t != TGIFSubImage::NoTransparentIndex && !usesIndex(frame, t)) {
                     frame.GraphicControl->SetTransparent(false);
                     frame.FreeBitmap();
                     frame.FreeMask();
@@ -290,11 +288,11 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
                 TGIFSubImage& next = images_.Items(i + 1);
                 const int d = disposalOf(frame);
                 bool changed = false;
-                if ((d == 2 || d == 3) && !next.Transparent) {
+                if ((d == dmRestoreBackground || d == dmRestorePrevious) && !next.Transparent) {
                     const Rect a = frame.BoundsRect(), b = next.BoundsRect();
                     if (intersects(a, b) && std::max(a.left, b.left) == b.left && std::max(a.top, b.top) == b.top &&
                         std::min(a.right, b.right) == b.right && std::min(a.bottom, b.bottom) == b.bottom) {
-                        frame.GraphicControl->SetDisposal(0);
+                        frame.GraphicControl->SetDisposal(dmUnspecified);
                         changed = true;
                     }
                 }
@@ -319,7 +317,7 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
             }
             for (int i = images_.Count() - 1; i >= 1; --i) {
                 int j = i - 1;
-                while (j > 0 && disposalOf(images_.Items(j)) == 3)
+                while (j > 0 && disposalOf(images_.Items(j)) == dmRestorePrevious)
                     --j;
                 images_.Items(i).MergeWith(&images_.Items(j));
                 step(true);
@@ -378,7 +376,7 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
                 }
                 if (TGIFGraphicControlExtension* gce = frame.GraphicControl) {
                     if ((gce->Delay() == 0 || single) && !gce->Transparent() && !gce->UserInput() &&
-                        (gce->Disposal() < 2 || single))
+                        (gce->Disposal() < dmRestoreBackground || single))
                         list.Delete(list.IndexOf(gce));
                 }
                 if (frame.Empty() && list.Count() == 0)

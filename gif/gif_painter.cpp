@@ -165,7 +165,7 @@ void TGIFPainter::play()
         int loopStart = 0;
         bool loopSeen = false;
         int waitUnits = threaded_ ? 0 : 1;
-        previousDisposal_ = 1;
+        previousDisposal_ = dmLeaveInPlace;
         lastTime_ = clock_->Now();
         lag_ = 0;
         while ((loopsLeft != 0 || has(poLoopForever)) && !stopping()) {
@@ -192,7 +192,7 @@ void TGIFPainter::play()
                 if (activeFrame_ < 0 || activeFrame_ >= image_->Images().Count())
                     break;
                 TGIFSubImage& shown = image_->Images().Items(activeFrame_);
-                disposal_ = 1;
+                disposal_ = dmLeaveInPlace;
                 int delay = -1;
                 for (int k = 0; k < shown.Extensions().Count(); ++k) {
                     TGIFExtension& e = shown.Extensions().Items(k);

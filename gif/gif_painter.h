@@ -108,7 +108,7 @@ private:
     std::atomic<int> speed_;
     std::atomic<int> activeFrame_{-1};
     int disposal_ = 0;
-    int previousDisposal_ = 1;
+    int previousDisposal_ = 1; // dmLeaveInPlace
     std::unique_ptr<TGIFFrameCompositor> compositor_;
     std::stop_source stop_;
     std::atomic<bool> restart_{false};

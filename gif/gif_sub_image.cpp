@@ -293,8 +293,8 @@ void TGIFSubImage::readPixels(Stream& stream)
         image->pixelsRead_ += pixels;
     }
     AllocateData();
-    if (Transparent && GraphicControl)
-        std::fill(data_.begin(), data_.end(), GraphicControl->TransparentColorIndex());
+    if (const int t = TransparentIndex(); t != NoTransparentIndex)
+        std::fill(data_.begin(), data_.end(), std::uint8_t(t));
 
     const int codeSize = stream.readByte();
     if (codeSize < 0)
@@ -317,4 +317,9 @@ void TGIFSubImage::readPixels(Stream& stream)
         }
     }
     decoder->Finish();
+}
+
+int TGIFSubImage::TransparentIndex() const
+{
+    return Transparent && GraphicControl ? int(GraphicControl->TransparentColorIndex()) : NoTransparentIndex;
 }

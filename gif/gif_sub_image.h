@@ -82,6 +82,10 @@ public:
     bool Transparent = false;
     // The first graphic control extension created or read for this frame (owned by Extensions).
     TGIFGraphicControlExtension* GraphicControl = nullptr;
+    // The table index of the frame's transparent pixels, or NoTransparentIndex when it has none
+    // (no graphic control extension, or one without transparency).
+    static constexpr int NoTransparentIndex = -1;
+    int TransparentIndex() const;
 
     // The rendered picture, transparency mask and palette of the frame are cached here once
     // frames are rendered to bitmaps; this library does not render yet, so they stay empty and
