@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include "editor/assembly/frame_source.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/drive_combo_box.h"
 #include "editor/frame_list_box.h"
@@ -71,8 +72,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kDropDownArrowWidth = 12;
 constexpr int kSaveButtonWidth = 66;
 
-const char* const kFilesMask = "*.bmp;*.gif;*.jpg;*.jpeg;*.ico";
-
 // Rows of one fixed height.
 class FixedRowHeightDelegate : public QStyledItemDelegate {
 public:
@@ -92,6 +91,14 @@ void defaultMessage(const QString& title, const QString& text)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QMessageBox::information(QApplication::activeWindow(), title, text);
+    else
+        std::cerr << title.toStdString() << ": " << text.toStdString() << std::endl;
+}
+
+void defaultWarning(const QString& title, const QString& text)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
     else
         std::cerr << title.toStdString() << ": " << text.toStdString() << std::endl;
 }
@@ -126,6 +133,8 @@ QMenu* addSubMenu(QMenu* parent, const char* name, const QString& caption)
 TZoetraF::TZoetraF(const QString& settingsFile, Hooks hooks, QWidget* parent)
     : QMainWindow(parent), hooks_(std::move(hooks)), settingsFile_(settingsFile)
 {
+    if (!hooks_.warning)
+        hooks_.warning = hooks_.message ? hooks_.message : defaultWarning;
     if (!hooks_.message)
         hooks_.message = defaultMessage;
     if (!hooks_.confirm)
@@ -213,7 +222,7 @@ void TZoetraF::FormDestroy()
     }
 }
 
-void TZoetraF::reportError(const QString& text) { hooks_.message("Zoetra", text); }
+void TZoetraF::reportError(const QString& text) { hooks_.warning("Zoetra", text); }
 
 void TZoetraF::closeEvent(QCloseEvent* event)
 {
@@ -633,7 +642,10 @@ void TZoetraF::buildFilesPage()
     fileModel_ = new QFileSystemModel(this);
     fileModel_->setObjectName("FilesModel");
     fileModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    fileModel_->setNameFilters(QString::fromLatin1(kFilesMask).split(';'));
+    QStringList mask; // the picture files that become frames
+    for (const std::string& extension : framePictureExtensions())
+        mask << QStringLiteral("*") + QString::fromStdString(extension);
+    fileModel_->setNameFilters(mask);
     fileModel_->setNameFilterDisables(false);
     fileModel_->setReadOnly(true);
     noFilesModel_ = new QStandardItemModel(this);

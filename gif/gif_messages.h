@@ -38,6 +38,13 @@ inline constexpr const char* ImageTooLarge = "Image holds more pixels than suppo
 // Pixels replaced through Data() by a buffer of another size than Width x Height.
 inline constexpr const char* DataSizeMismatch = "Pixel data does not match the image size";
 
+// Reports about a whole file, by the editor and zoetra-cli; %s stands for the quoted file name.
+// An error follows CannotReadFile after a space; each warning follows FileReadWithWarnings on a
+// line of its own, with " (N times)" when it came more than once.
+inline constexpr const char* CannotReadFile = "Cannot read the file %s:";
+inline constexpr const char* FileReadWithWarnings = "The file %s was read with warnings:";
+inline constexpr const char* WarningRepeats = "times";
+
 // Progress texts.
 inline constexpr const char* Loading = "Loading...";
 inline constexpr const char* Saving = "Saving...";
