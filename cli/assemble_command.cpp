@@ -23,7 +23,7 @@ namespace {
 int runAssemble(const std::vector<std::string>& args)
 {
     std::string output;
-    int delay = 10;
+    std::optional<int> delay; // unset: the delay the file gives, else 10
     int loop = 0;
     bool transparent = false;
     bool merge = false;
@@ -118,7 +118,8 @@ int runAssemble(const std::vector<std::string>& args)
     }
     std::vector<AssemblyFrame> frames;
     for (const SourceFrame& picture : pictures)
-        frames.push_back(AssemblyFrame{&picture.picture, transparent, picture.delay < 0 ? delay : picture.delay});
+        frames.push_back(
+            AssemblyFrame{&picture.picture, transparent, delay ? *delay : picture.delay < 0 ? 10 : picture.delay});
 
     AssemblyOptions options;
     options.loopCount = loop;
@@ -149,8 +150,8 @@ const CommandRegistration registration(CliCommand{
     "white. The first frame fixes the frame size and the others are stretched into it keeping\n"
     "their proportions; every frame is reduced to at most 256 colours; the colour tables are\n"
     "merged. Prints the size of OUT in bytes; warnings of damaged GIF inputs go to standard error.\n"
-    "--delay N: delay in hundredths of a second of every frame whose file gives none, that is\n"
-    "  all but the frames of GIF images with a graphic control extension (default 10).\n"
+    "--delay N: delay of every frame in hundredths of a second (default: a GIF image's own\n"
+    "  delay, 10 for the other pictures).\n"
     "--loop N: loop count, 0 = forever (default 0).\n"
     "--transparent: the colour of each frame's bottom-left pixel is transparent.\n"
     "--palette: none, windows20, windows256, windowsgray, monochrome, grayscale, webpalette,\n"

@@ -1,6 +1,6 @@
 #pragma once
 // A test fixture for the main window with its dialogs answered by the test: message boxes are
-// recorded, questions are answered yes, the browser always opens, and input boxes take the
+// recorded (every box in messages_, those with the warning icon also in warnings_), questions are answered yes, the browser always opens, and input boxes take the
 // queued answers (each prompt recorded as "title|prompt|initial"); with no answer queued an
 // input box is cancelled and returns its initial text.
 
@@ -23,6 +23,10 @@ protected:
     {
         TZoetraF::Hooks hooks;
         hooks.message = [this](const QString&, const QString& text) { messages_.push_back(text); };
+        hooks.warning = [this](const QString&, const QString& text) {
+            messages_.push_back(text);
+            warnings_.push_back(text);
+        };
         hooks.confirm = [](const QString&, const QString&) { return true; };
         hooks.openUrl = [](const QUrl&) { return true; };
         hooks.input = [this](const QString& title, const QString& prompt, const QString& initial) {
@@ -47,4 +51,5 @@ protected:
     std::deque<QString> answers_;
     QStringList prompts_;
     QStringList messages_;
+    QStringList warnings_;
 };
