@@ -44,6 +44,8 @@ inline constexpr const char* DataSizeMismatch = "Pixel data does not match the i
 inline constexpr const char* CannotReadFile = "Cannot read the file %s:";
 inline constexpr const char* FileReadWithWarnings = "The file %s was read with warnings:";
 inline constexpr const char* WarningRepeats = "times";
+// An animation whose frames, each of the logical screen's size, are too many to open together.
+inline constexpr const char* TooManyFramePixels = "The animation's frames together exceed the supported size";
 
 // Progress texts.
 inline constexpr const char* Loading = "Loading...";

@@ -2,7 +2,9 @@
 
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
 #include "gif/gif_messages.h"
+#include "gif/gif_sub_image.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
@@ -82,6 +84,14 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
     std::vector<SourceFrame> frames;
     if (limit == 0)
         return frames;
+    std::int64_t count = 0;
+    while (std::size_t(count) < limit && count < gif.Images().Count() && !gif.Images().Items(int(count)).Empty())
+        ++count;
+    const std::int64_t screen = std::int64_t(gif.GetWidth()) * gif.GetHeight();
+    if (count * screen > kMaxOpenedFramePixels)
+        throw Exception(std::string(gifmsg::TooManyFramePixels) + " (" + std::to_string(count) + " frames of " +
+                        std::to_string(gif.GetWidth()) + " x " + std::to_string(gif.GetHeight()) + " pixels)");
+    frames.reserve(std::size_t(count));
     RenderAnimation(gif, clNone, [&](TGIFRenderedFrame& shown) {
         frames.push_back(SourceFrame{std::move(shown.screen), shown.delay});
         return frames.size() < limit;

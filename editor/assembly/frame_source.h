@@ -10,6 +10,7 @@
 #include "platform/geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -38,10 +39,16 @@ Rect FitRect(const Rect& rect, int w, int h);
 // .jpeg, .ico, .png, .webp.
 const std::vector<std::string>& framePictureExtensions();
 
+// The largest pixel count of all the frames opened from one animation together: 1 Gi pixels,
+// 3 GiB of 24-bit frames (a thousand frames of 1024 x 1024). Every frame has the logical
+// screen's size, which a file declares in four bytes whatever its images hold.
+inline constexpr std::int64_t kMaxOpenedFramePixels = std::int64_t(1) << 30;
+
 // The pictures the animation shows, one for every image up to the first without pixels and at
 // most limit: the logical screen after the image as RenderAnimation paints it (disposal of the
 // image before, transparency, placement, over the background colour the painter chooses), 24
 // bits, with the delay of the image's graphic control extension as stored (0 and 500 stay).
+// Frames that would exceed kMaxOpenedFramePixels together are refused before any is made.
 std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Reads the GIF file at path and returns animationFrames of it; warning (when set) receives every

@@ -279,6 +279,28 @@ TEST_F(OpenAnimationTest, FilesThatCannotBeReadAreNamedInAWarningAndLeaveTheFram
     EXPECT_EQ(window_->frameCount(), 1);
 }
 
+TEST(AnimationFrames, FramesBeyondTheLimitTogetherAreRefusedBeforeAnyIsMade)
+{
+    // Five 1 x 1 images on a logical screen of 16384 x 16384: five frames of 256 Mi pixels
+    // (750 MiB each) would be made.
+    TGIFImage gif;
+    for (int i = 0; i < 5; ++i) {
+        auto frame = std::make_unique<TGIFSubImage>(&gif);
+        frame->SetBounds(i, 0, 1, 1);
+        frame->ColorMap().Add(clRed);
+        gif.Add(std::move(frame));
+    }
+    gif.SetWidth(16384);
+    gif.SetHeight(16384);
+    try {
+        animationFrames(gif);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(gifmsg::TooManyFramePixels) + " (5 frames of 16384 x 16384 pixels)");
+    }
+}
+
 TEST(FileWarnings, EachTextOnceWithItsCountInTheOrderFirstReported)
 {
     FileWarnings warnings;
