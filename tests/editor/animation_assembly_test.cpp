@@ -77,14 +77,8 @@ protected:
         checkEnvironment();
         if (HasFatalFailure())
             return;
-        TZoetraF::Hooks hooks = scriptedHooks();
-        hooks.chooseFile = [this](QFileDialog* dialog) {
-            dialogSuffix_ = dialog->defaultSuffix();
-            dialogFilters_ = dialog->nameFilters();
-            return chosenFile_;
-        };
         reduce_ = std::make_unique<TPainterReduceF>();
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), hooks);
+        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
         window_->setReduceWindow(reduce_.get());
     }
 
@@ -109,9 +103,6 @@ protected:
 
     std::unique_ptr<TPainterReduceF> reduce_;
     std::unique_ptr<TZoetraF> window_;
-    QString chosenFile_;
-    QString dialogSuffix_;
-    QStringList dialogFilters_;
     int files_ = 0;
 };
 

@@ -19,7 +19,6 @@
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 
@@ -32,7 +31,7 @@ namespace {
 
 // One image of a test animation: its place, its local colours, its pixels (all 0 when
 // empty) and its graphic control extension.
-struct ImageSpec {
+struct TestImage {
     int left, top, width, height;
     std::vector<TColor> colors;
     std::vector<std::uint8_t> pixels;
@@ -41,22 +40,22 @@ struct ImageSpec {
     int transparentIndex = -1;
 };
 
-std::vector<std::uint8_t> animationBytes(const std::vector<ImageSpec>& images)
+std::vector<std::uint8_t> animationBytes(const std::vector<TestImage>& images)
 {
     TGIFImage gif;
-    for (const ImageSpec& spec : images) {
+    for (const TestImage& image : images) {
         auto frame = std::make_unique<TGIFSubImage>(&gif);
-        frame->SetBounds(spec.left, spec.top, spec.width, spec.height);
-        for (TColor color : spec.colors)
+        frame->SetBounds(image.left, image.top, image.width, image.height);
+        for (TColor color : image.colors)
             frame->ColorMap().Add(color);
-        if (!spec.pixels.empty())
-            frame->Data() = spec.pixels;
+        if (!image.pixels.empty())
+            frame->Data() = image.pixels;
         auto control = std::make_unique<TGIFGraphicControlExtension>(frame.get());
-        control->SetDelay(std::uint16_t(spec.delay));
-        control->SetDisposal(spec.disposal);
-        if (spec.transparentIndex >= 0) {
+        control->SetDelay(std::uint16_t(image.delay));
+        control->SetDisposal(image.disposal);
+        if (image.transparentIndex >= 0) {
             control->SetTransparent(true);
-            control->SetTransparentColorIndex(spec.transparentIndex);
+            control->SetTransparentColorIndex(image.transparentIndex);
         }
         frame->Extensions().Add(std::move(control));
         gif.Add(std::move(frame));
@@ -70,7 +69,7 @@ std::vector<std::uint8_t> animationBytes(const std::vector<ImageSpec>& images)
 // (leave); a 3 x 2 lime patch at 2,2 with a transparent top-left pixel (restore background);
 // a 2 x 2 blue patch at 0,0 (restore previous); a 2 x 2 yellow patch at 6,4 (leave).
 // Delays 0, 500, 20 and 7 (kept as stored).
-const std::vector<ImageSpec> kPartialImages{
+const std::vector<TestImage> kPartialImages{
     {0, 0, 8, 6, {clRed}, {}, 0, 1},
     {2, 2, 3, 2, {clLime, clBlack}, {1, 0, 0, 0, 0, 0}, 500, 2, 1},
     {0, 0, 2, 2, {clBlue}, {}, 20, 3},
@@ -98,8 +97,6 @@ std::vector<TGIFRenderedFrame> renderedFrames(const std::vector<std::uint8_t>& b
     return RenderAnimation(gif).frames;
 }
 
-std::vector<std::uint8_t> fileBytes(const std::string& path) { return readFileBytes(path); }
-
 void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     writeFileAtomically(path.toStdString(), bytes.data(), bytes.size());
@@ -112,12 +109,7 @@ protected:
         checkEnvironment();
         if (HasFatalFailure())
             return;
-        TZoetraF::Hooks hooks = scriptedHooks();
-        hooks.chooseFile = [this](QFileDialog* dialog) {
-            dialogFilters_ = dialog->nameFilters();
-            return chosenFile_;
-        };
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), hooks);
+        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
     }
 
     // The frames must be the rendered screens pixel for pixel, with the images' delays.
@@ -135,8 +127,6 @@ protected:
     }
 
     std::unique_ptr<TZoetraF> window_;
-    QString chosenFile_;
-    QStringList dialogFilters_;
 };
 
 TEST_F(OpenAnimationTest, EveryImageOpensAsThePictureTheAnimationShows)
@@ -172,7 +162,7 @@ TEST_F(OpenAnimationTest, EveryImageOpensAsThePictureTheAnimationShows)
 TEST_F(OpenAnimationTest, TheOptimizedSampleOpensWithAllItsFramesAsRenderShowsThem)
 {
     const std::string sample = std::string(ZOETRA_SAMPLE_DIR) + "/gifplayer-muybridge.gif";
-    const std::vector<std::uint8_t> bytes = fileBytes(sample);
+    const std::vector<std::uint8_t> bytes = readFileBytes(sample);
     const std::vector<TGIFRenderedFrame> rendered = renderedFrames(bytes);
     ASSERT_EQ(rendered.size(), 380u);
     const QString report = window_->OpenGIF(QString::fromStdString(sample));

@@ -2,11 +2,13 @@
 // A test fixture for the main window with its dialogs answered by the test: message boxes are
 // recorded (every box in messages_, those with the warning icon also in warnings_), questions are answered yes, the browser always opens, and input boxes take the
 // queued answers (each prompt recorded as "title|prompt|initial"); with no answer queued an
-// input box is cancelled and returns its initial text.
+// input box is cancelled and returns its initial text. A file dialog records its default suffix
+// and filters and returns chosenFile_ (empty: cancelled).
 
 #include "editor/main_window.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,6 +39,11 @@ protected:
             answers_.pop_front();
             return answer;
         };
+        hooks.chooseFile = [this](QFileDialog* dialog) {
+            dialogSuffix_ = dialog->defaultSuffix();
+            dialogFilters_ = dialog->nameFilters();
+            return chosenFile_;
+        };
         return hooks;
     }
 
@@ -52,4 +59,7 @@ protected:
     QStringList prompts_;
     QStringList messages_;
     QStringList warnings_;
+    QString chosenFile_;
+    QString dialogSuffix_;
+    QStringList dialogFilters_;
 };
