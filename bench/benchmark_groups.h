@@ -6,6 +6,8 @@
 #include "bench/figure_table.h"
 
 void runGifBenchmarks(const BenchOptions& options, FigureTable& table);
+// Part of the GIF group: opening an animation as editor frames.
+void runOpenBenchmarks(const BenchOptions& options, FigureTable& table);
 void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
 

@@ -263,4 +263,5 @@ void runGifBenchmarks(const BenchOptions& options, FigureTable& table)
         measureFile(options, table, input);
     }
     measureScaling(options, table);
+    runOpenBenchmarks(options, table);
 }

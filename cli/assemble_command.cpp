@@ -23,7 +23,7 @@ namespace {
 int runAssemble(const std::vector<std::string>& args)
 {
     std::string output;
-    int delay = 10;
+    std::optional<int> delay; // unset: the delay the file gives, else 10
     int loop = 0;
     bool transparent = false;
     bool merge = false;
@@ -100,20 +100,26 @@ int runAssemble(const std::vector<std::string>& args)
     if (files.empty())
         return cliUsageError("assemble: expected at least one picture file");
 
-    // The frames: the first picture fixes the frame size; the others are fitted into it.
-    std::vector<Bitmap> pictures;
-    pictures.reserve(files.size());
+    // The frames: the first picture fixes the frame size; the others are fitted into it. A GIF
+    // gives every frame its animation shows, with the delays of its images.
+    std::vector<SourceFrame> pictures;
     for (const std::string& file : files) {
-        std::optional<Bitmap> picture = loadFrameImage(file);
-        if (!picture)
-            throw Exception("cannot read " + file + ": pictures are .bmp, .gif, .jpg, .jpeg or .ico files");
-        if (!pictures.empty())
-            fitToFrame(*picture, pictures.front().width(), pictures.front().height());
-        pictures.push_back(std::move(*picture));
+        FileWarnings warnings;
+        std::optional<std::vector<SourceFrame>> loaded = loadFrameImages(file, warnings.sink());
+        if (!loaded)
+            throw Exception(fileErrorText(file, "pictures are .bmp, .gif, .jpg, .jpeg, .ico, .png or .webp files"));
+        if (!warnings.empty())
+            std::fprintf(stderr, "warning: %s\n", warnings.report(file).c_str());
+        for (SourceFrame& frame : *loaded) {
+            if (!pictures.empty())
+                fitToFrame(frame.picture, pictures.front().picture.width(), pictures.front().picture.height());
+            pictures.push_back(std::move(frame));
+        }
     }
     std::vector<AssemblyFrame> frames;
-    for (const Bitmap& picture : pictures)
-        frames.push_back(AssemblyFrame{&picture, transparent, delay});
+    for (const SourceFrame& picture : pictures)
+        frames.push_back(
+            AssemblyFrame{&picture.picture, transparent, delay ? *delay : picture.delay < 0 ? 10 : picture.delay});
 
     AssemblyOptions options;
     options.loopCount = loop;
@@ -137,11 +143,15 @@ const CommandRegistration registration(CliCommand{
     "assemble",
     "assemble -o OUT [--delay N] [--loop N] [--transparent] [--palette METHOD] [--bits N]\n"
     "         [--dither METHOD] [--merge] [--crop] IMAGE...",
-    "Assembles BMP, GIF (first image), JPEG and ICO pictures into one animated GIF, as the\n"
-    "editor does: the first picture fixes the frame size and the others are stretched into it\n"
-    "keeping their proportions; every frame is reduced to at most 256 colours; the colour\n"
-    "tables are merged. Prints the size of OUT in bytes.\n"
-    "--delay N: delay of every frame in hundredths of a second (default 10).\n"
+    "Assembles BMP, GIF, JPEG, ICO, PNG and WebP pictures into one animated GIF, as the editor\n"
+    "does: a GIF gives every frame its animation shows (each image composited over the ones\n"
+    "before, as render shows it) with the delays of its images, so 'assemble -o OUT IN.gif'\n"
+    "re-encodes an animation; a PNG or WebP picture with an alpha channel is composited over\n"
+    "white. The first frame fixes the frame size and the others are stretched into it keeping\n"
+    "their proportions; every frame is reduced to at most 256 colours; the colour tables are\n"
+    "merged. Prints the size of OUT in bytes; warnings of damaged GIF inputs go to standard error.\n"
+    "--delay N: delay of every frame in hundredths of a second (default: a GIF image's own\n"
+    "  delay, 10 for the other pictures).\n"
     "--loop N: loop count, 0 = forever (default 0).\n"
     "--transparent: the colour of each frame's bottom-left pixel is transparent.\n"
     "--palette: none, windows20, windows256, windowsgray, monochrome, grayscale, webpalette,\n"

@@ -4,6 +4,7 @@
 #include "cli/method_names.h"
 #include "color/reduce_to_palette.h"
 #include "color/reduction_types.h"
+#include "editor/assembly/frame_source.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
 
@@ -69,7 +70,12 @@ int runReduce(const std::vector<std::string>& args)
     if (files.size() != 2)
         return cliUsageError("reduce: expected an input and an output file");
 
-    Bitmap source = loadImageFile(files[0]);
+    Bitmap source;
+    try {
+        source = loadImageFile(files[0]);
+    } catch (const std::exception& e) {
+        throw Exception(fileErrorText(files[0], e.what()));
+    }
     Bitmap result = ReduceToPalette(source, method, dither, bits, nullptr);
     if (result.empty()) {
         if (method == rdPalette)
@@ -86,8 +92,9 @@ int runReduce(const std::vector<std::string>& args)
 const CommandRegistration registration(CliCommand{
     "reduce",
     "reduce [--palette METHOD] [--bits N] [--dither METHOD] IN OUT",
-    "Reduces a BMP, JPEG or ICO picture to at most 256 colours and writes it as an 8-bit BMP\n"
-    "with a 256-entry colour table (a 24-bit BMP for --palette none).\n"
+    "Reduces a BMP, JPEG, ICO, PNG or WebP picture to at most 256 colours and writes it as an\n"
+    "8-bit BMP with a 256-entry colour table (a 24-bit BMP for --palette none). A PNG or WebP\n"
+    "picture with an alpha channel is composited over white first.\n"
     "--palette: none, windows20, windows256, windowsgray, monochrome, grayscale,\n"
     "  webpalette (default), quantize (2^N colours of the picture), quantizewindows\n"
     "  (236 colours of the picture between the 20 system colours), palette.\n"

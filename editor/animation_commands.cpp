@@ -5,8 +5,7 @@
 
 #include "color/window/painter_reduce_window.h"
 #include "editor/assembly/animation_assembly.h"
-#include "gif/gif_frame_reduction.h"
-#include "gif/gif_operations.h"
+#include "editor/assembly/frame_source.h"
 #include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
@@ -14,10 +13,10 @@
 #include "editor/preview_image.h"
 #include "editor/prompt_answer.h"
 #include "gif/gif_extension_list.h"
+#include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
-#include "gif/gif_image_list.h"
-#include "gif/gif_sub_image.h"
+#include "gif/gif_operations.h"
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
 #include "platform/stream.h"
@@ -220,53 +219,28 @@ void TZoetraF::Open2Click()
         return;
     OpenDialog1InitialDir = QFileInfo(file).absolutePath();
     OpenDialog1->setDirectory(OpenDialog1InitialDir);
-    const BusyCursor busy;
-    guarded([&] { OpenGIF(file); });
+    readFile([&] { return OpenGIF(file); });
 }
 
-void TZoetraF::OpenGIF(const QString& path)
+QString TZoetraF::OpenGIF(const QString& path)
 {
-    // The file is read and every image converted before the frames are replaced, so a file
-    // that cannot be read leaves the frames as they were.
-    TGIFImage gif;
-    {
-        FileStream stream(toFsPath(path), FileStream::Mode::Read);
-        gif.LoadFromStream(stream);
-    }
-    std::vector<Bitmap> pictures;
-    const int count = gif.Images().Count();
-    pictures.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        pictures.push_back(frameBitmap(gif, i));
+    // Every frame is composed before the frames are replaced, so a file that cannot be read
+    // leaves the frames as they were.
+    FileWarnings warnings;
+    std::vector<SourceFrame> frames = readAnimationFrames(toFsPath(path), warnings.sink());
     ClearFrames();
-    for (int i = 0; i < count; ++i)
-        appendGIFFrame(gif, i, std::move(pictures[std::size_t(i)]));
+    appendFrames(std::move(frames));
+    return warnings.empty() ? QString() : QString::fromStdString(warnings.report(toFsPath(path)));
 }
 
-void TZoetraF::AddGIFFrame(TGIFImage& gif, int index) { appendGIFFrame(gif, index, frameBitmap(gif, index)); }
-
-void TZoetraF::appendGIFFrame(TGIFImage& gif, int index, Bitmap picture)
+void TZoetraF::AddGIFFrame(TGIFImage& gif, int index)
 {
-    int delay = DefaultDelay;
-    bool transparent = DefTrans->isChecked();
-    *WorkBitmap = std::move(picture);
-    const int n = List->count();
-    if (n == 0) {
-        FrameWidth = WorkBitmap->width();
-        FrameHeight = WorkBitmap->height();
-    }
-    TGIFSubImage& image = gif.Images().Items(index);
-    for (int e = 0; e < image.Extensions().Count(); ++e)
-        if (auto* control = dynamic_cast<TGIFGraphicControlExtension*>(&image.Extensions().Items(e))) {
-            delay = control->Delay();
-            transparent = control->Transparent();
-        }
-    // Images of another size than the frames are left out and take no frame number.
-    if (WorkBitmap->width() != FrameWidth || WorkBitmap->height() != FrameHeight)
+    if (index < 0)
         return;
-    TFramePicture* frame = createFramePicture();
-    frame->setPicture(*WorkBitmap);
-    frame->setTransparent(transparent);
-    frame->move(n * (FrameWidth + 5), 0);
-    insertFrameLine(n, frame, delay);
+    std::vector<SourceFrame> shown = animationFrames(gif, std::size_t(index) + 1);
+    if (std::size_t(index) >= shown.size())
+        return;
+    std::vector<SourceFrame> frame;
+    frame.push_back(std::move(shown[std::size_t(index)]));
+    appendFrames(std::move(frame));
 }

@@ -5,6 +5,7 @@
 #include "editor/main_window.h"
 
 #include "editor/assembly/frame_source.h"
+#include "editor/busy_cursor.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/editor_messages.h"
@@ -116,26 +117,55 @@ void TZoetraF::Add1Click()
     const QString file = FilesFileName();
     if (file.isEmpty())
         return;
-    guarded([&] { AddImageFile(file); });
+    readFile([&] { return AddImageFile(file); });
 }
 
-void TZoetraF::AddImageFile(const QString& path)
+void TZoetraF::readFile(const std::function<QString()>& read)
 {
-    std::optional<Bitmap> loaded = loadFrameImage(std::filesystem::path(path.toStdString()));
+    QString report;
+    {
+        const BusyCursor busy;
+        try {
+            report = read();
+        } catch (const std::exception& e) {
+            report = QString::fromUtf8(e.what());
+        }
+    }
+    if (!report.isEmpty())
+        reportError(report);
+}
+
+QString TZoetraF::AddImageFile(const QString& path)
+{
+    FileWarnings warnings;
+    std::optional<std::vector<SourceFrame>> loaded =
+        loadFrameImages(std::filesystem::path(path.toStdString()), warnings.sink());
     if (!loaded)
+        return {};
+    appendFrames(std::move(*loaded));
+    return warnings.empty() ? QString() : QString::fromStdString(warnings.report(path.toStdString()));
+}
+
+void TZoetraF::appendFrames(std::vector<SourceFrame> frames)
+{
+    if (frames.empty())
         return;
-    const int n = List->count();
-    const int frameWidth = n == 0 ? loaded->width() : FrameWidth;
-    const int frameHeight = n == 0 ? loaded->height() : FrameHeight;
-    fitToFrame(*loaded, frameWidth, frameHeight);
-    // Nothing has changed until the picture is ready.
+    const bool first = List->count() == 0;
+    const int frameWidth = first ? frames.front().picture.width() : FrameWidth;
+    const int frameHeight = first ? frames.front().picture.height() : FrameHeight;
+    for (SourceFrame& frame : frames)
+        fitToFrame(frame.picture, frameWidth, frameHeight);
+    // Nothing has changed until the pictures are ready.
     FrameWidth = frameWidth;
     FrameHeight = frameHeight;
-    *WorkBitmap = std::move(*loaded);
-    TFramePicture* picture = createFramePicture();
-    picture->setPicture(*WorkBitmap);
-    picture->move(n * (FrameWidth + 5), 0);
-    insertFrameLine(List->count(), picture);
+    *WorkBitmap = frames.back().picture;
+    for (SourceFrame& frame : frames) {
+        const int n = List->count();
+        TFramePicture* picture = createFramePicture();
+        picture->setPicture(std::move(frame.picture));
+        picture->move(n * (FrameWidth + 5), 0);
+        insertFrameLine(n, picture, frame.delay);
+    }
 }
 
 void TZoetraF::Append(const Bitmap& bitmap)

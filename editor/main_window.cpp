@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include "editor/assembly/frame_source.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/drive_combo_box.h"
 #include "editor/editor_messages.h"
@@ -73,8 +74,6 @@ constexpr int kButtonWidth = 27;
 constexpr int kButtonHeight = 25;
 constexpr int kDropDownArrowWidth = 12;
 constexpr int kSaveButtonWidth = 66;
-
-const char* const kFilesMask = "*.bmp;*.gif;*.jpg;*.jpeg;*.ico";
 
 // Rows of one fixed height.
 class FixedRowHeightDelegate : public QStyledItemDelegate {
@@ -659,7 +658,10 @@ void TZoetraF::buildFilesPage()
     fileModel_ = new QFileSystemModel(this);
     fileModel_->setObjectName("FilesModel");
     fileModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    fileModel_->setNameFilters(QString::fromLatin1(kFilesMask).split(';'));
+    QStringList mask; // the picture files that become frames
+    for (const std::string& extension : framePictureExtensions())
+        mask << QStringLiteral("*") + QString::fromStdString(extension);
+    fileModel_->setNameFilters(mask);
     fileModel_->setNameFilterDisables(false);
     fileModel_->setReadOnly(true);
     noFilesModel_ = new QStandardItemModel(this);

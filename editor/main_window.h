@@ -42,6 +42,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class QUrl;
+struct SourceFrame;
 class TFrameListBox;
 class TFramePicture;
 class TGIFImage;
@@ -65,7 +66,8 @@ public:
     struct Hooks {
         // An information message.
         std::function<void(const QString& title, const QString& text)> message;
-        // A warning: something the user asked for failed (the text names the file it concerns).
+        // An error or warning, shown with the warning icon. Unset: the message hook when one is
+        // given, otherwise a warning box.
         std::function<void(const QString& title, const QString& text)> warning;
         // A question answered Yes (true) or No (false).
         std::function<bool(const QString& title, const QString& question)> confirm;
@@ -132,9 +134,11 @@ public:
     QString frameName(int index) const;
     // The value part of the line as an integer; 30 when it is not one.
     int GetFrameDelay(int index) const;
-    // Appends a picture file as a frame (loader by extension, fitted to the frame size).
-    // Errors of the file pass on; no frame is added then.
-    void AddImageFile(const QString& path);
+    // Appends a picture file as frames (loader by extension, fitted to the frame size; an
+    // animated GIF gives every frame it shows, with its delays). Errors of the file pass on
+    // with texts naming it; no frame is added then. Returns the report of the warnings met
+    // while reading it, empty when there were none.
+    QString AddImageFile(const QString& path);
     // Appends a picture as a frame, at its own size.
     void Append(const Bitmap& picture);
     void ArrangeFrames();
@@ -155,9 +159,13 @@ public:
     void CreateAnimation(bool all);
     // Saves the preview to path: the GIF while it animates, the still bitmap once stopped.
     void SavePreview(const QString& path);
-    // Reads a GIF file as frames, replacing the frames there are.
-    void OpenGIF(const QString& path);
-    // Appends image index of gif as a frame (skipped when its size is not the frame size).
+    // Reads a GIF file as frames, replacing the frames there are: one frame for every image,
+    // the picture the animation shows at that image, with the image's delay. Errors pass on
+    // with texts naming the file, and leave the frames as they were. Returns the report of the
+    // warnings met while reading it, empty when there were none.
+    QString OpenGIF(const QString& path);
+    // Appends the picture gif shows at image index as a frame, with the image's delay (fitted
+    // to the frame size).
     void AddGIFFrame(TGIFImage& gif, int index);
     // The assembled animation the preview plays (null when there is none).
     const TGIFImage* previewGIF() const { return previewGIF_.get(); }
@@ -403,7 +411,12 @@ private:
     TFramePicture* createFramePicture();
     // delay < 0: DefaultDelay.
     QListWidgetItem* insertFrameLine(int row, TFramePicture* picture, int delay = -1);
-    void appendGIFFrame(TGIFImage& gif, int index, Bitmap picture);
+    // Appends pictures as frames, fitted to the frame size (the first fixes it in an empty
+    // list); a delay below 0 becomes DefaultDelay.
+    void appendFrames(std::vector<SourceFrame> frames);
+    // Runs read, which reads a file and returns the report of its warnings, under the busy
+    // cursor; afterwards shows its error or that report, in one warning box.
+    void readFile(const std::function<QString()>& read);
     void startPreview();
     // Stops the preview's painters; the preview then shows nothing.
     void stopPreview();

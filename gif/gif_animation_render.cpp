@@ -9,6 +9,17 @@
 
 TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background)
 {
+    std::vector<TGIFRenderedFrame> frames;
+    TGIFAnimationRender result = RenderAnimation(image, background, [&](TGIFRenderedFrame& frame) {
+        frames.push_back(std::move(frame));
+        return true;
+    });
+    result.frames = std::move(frames);
+    return result;
+}
+
+TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background, const TGIFFrameShown& shown)
+{
     TGIFAnimationRender result;
     if (image.GetEmpty() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return result;
@@ -36,14 +47,21 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background)
                 delay = gce->Delay();
             }
         }
+        const bool wasRendered = frame.HasBitmap();
         compositor.PaintFrame(i, disposal, previousDisposal);
+        if (!wasRendered) {
+            frame.FreeBitmap();
+            frame.FreeMask();
+        }
         previousDisposal = disposal;
-        TGIFRenderedFrame shown;
-        shown.index = i;
-        shown.delayUnits = TGIFPainter::DelayUnits(delay, true);
-        shown.delayMilliseconds = shown.delayUnits * TGIFPainter::kUnitMilliseconds;
-        shown.screen = screen;
-        result.frames.push_back(std::move(shown));
+        TGIFRenderedFrame shownFrame;
+        shownFrame.index = i;
+        shownFrame.delay = delay;
+        shownFrame.delayUnits = TGIFPainter::DelayUnits(delay, true);
+        shownFrame.delayMilliseconds = shownFrame.delayUnits * TGIFPainter::kUnitMilliseconds;
+        shownFrame.screen = screen;
+        if (!shown(shownFrame))
+            break;
     }
     return result;
 }

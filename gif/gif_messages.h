@@ -40,6 +40,15 @@ inline constexpr const char* DataSizeMismatch = "Pixel data does not match the i
 // Stored by an animation painter ended by something thrown that is not an exception class.
 inline constexpr const char* PainterFailed = "Animation painter failed";
 
+// Reports about a whole file, by the editor and zoetra-cli; %s stands for the quoted file name.
+// An error follows CannotReadFile after a space; each warning follows FileReadWithWarnings on a
+// line of its own, with " (N times)" when it came more than once.
+inline constexpr const char* CannotReadFile = "Cannot read the file %s:";
+inline constexpr const char* FileReadWithWarnings = "The file %s was read with warnings:";
+inline constexpr const char* WarningRepeats = "times";
+// An animation whose frames, each of the logical screen's size, are too many to open together.
+inline constexpr const char* TooManyFramePixels = "The animation's frames together exceed the supported size";
+
 // Progress texts.
 inline constexpr const char* Loading = "Loading...";
 inline constexpr const char* Saving = "Saving...";

@@ -19,8 +19,6 @@ Bitmap copyOf(const Bitmap* picture)
 
 } // namespace
 
-Bitmap firstImageAtScreenSize(TGIFImage& gif) { return copyOf(gif.GetBitmap()); }
-
 Bitmap frameBitmap(TGIFImage& gif, int index) { return copyOf(gif.Images().Items(index).GetBitmap()); }
 
 Bitmap imageBitmap(TGIFImage& gif)

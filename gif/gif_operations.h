@@ -7,8 +7,6 @@
 
 class TGIFImage;
 
-// The image's first frame drawn at the logical screen size.
-Bitmap firstImageAtScreenSize(TGIFImage& gif);
 // Frame index of gif converted to a bitmap on its own (not composed over earlier frames).
 Bitmap frameBitmap(TGIFImage& gif, int index);
 // The picture of an image (the reduced picture of a bitmap assigned to it).

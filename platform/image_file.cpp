@@ -8,9 +8,16 @@
 #include "platform/jpeg_file.h"
 #include "platform/stream.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +26,49 @@ std::string lowerExtension(const std::filesystem::path& path)
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
+}
+
+// A picture file read through Qt's image readers (format "png" or "webp"), composited over white
+// when it has an alpha channel. Its dimensions are checked against the bitmap limits before the
+// pixels are decoded.
+Bitmap readWithQt(const std::filesystem::path& path, const char* format, const char* kind)
+{
+    const std::string name = "\"" + path.string() + "\"";
+    if (!QImageReader::supportedImageFormats().contains(format))
+        throw EInvalidGraphic(std::string(kind) + " pictures cannot be read here: Qt's image format plugins are missing (" +
+                              name + ")");
+    const std::vector<std::uint8_t> bytes = readFileBytes(path);
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
+        throw EInvalidGraphic("The file " + name + " is not a valid " + kind + " picture");
+    if (size.width() > Bitmap::kMaxDimension || size.height() > Bitmap::kMaxDimension ||
+        std::int64_t(size.width()) * size.height() > Bitmap::kMaxPixels)
+        throw EInvalidGraphic("The " + std::string(kind) + " picture " + name + " is too large (" +
+                              std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels)");
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        throw EInvalidGraphic("The file " + name + " is not a valid " + kind + " picture (" +
+                              reader.errorString().toStdString() + ")");
+    // Straight alpha, so each pixel is c * a + white * (1 - a).
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Bitmap result(argb.width(), argb.height(), pf24bit);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        std::uint8_t* out = result.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            const auto over = [a](int c) { return std::uint8_t((c * a + 255 * (255 - a) + 127) / 255); };
+            out[3 * x] = over(qBlue(in[x]));
+            out[3 * x + 1] = over(qGreen(in[x]));
+            out[3 * x + 2] = over(qRed(in[x]));
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -38,6 +88,10 @@ Bitmap loadImageFile(const std::filesystem::path& path)
         FileStream stream(path, FileStream::Mode::Read);
         return readIcon(stream).toBitmap();
     }
+    if (ext == ".png")
+        return readWithQt(path, "png", "PNG");
+    if (ext == ".webp")
+        return readWithQt(path, "webp", "WebP");
 
     const GraphicFormat* format = ext.empty() ? nullptr : GraphicFormats::instance().find(ext);
     if (!format || !format->create)

@@ -11,10 +11,15 @@
 //   .ico           24 bits from the icon's largest image; transparent pixels get the icon's key
 //                  colour, and the bitmap is marked transparent when its bottom-left pixel is
 //                  one of them (see Icon::toBitmap);
+//   .png, .webp    24 bits through Qt's image readers (WebP where Qt's image format plugins are
+//                  installed); a picture with an alpha channel is composited over white. Files
+//                  whose width or height exceeds Bitmap::kMaxDimension, or whose pixel count
+//                  exceeds Bitmap::kMaxPixels, are refused before their pixels are decoded;
 //   any other      the graphic class registered for the extension in GraphicFormats, drawn at
 //                  its size onto a white 24-bit bitmap (a registered Bitmap class is copied).
 // Throws EInvalidGraphic "Unknown picture file extension (.ext)" for extensions no one reads,
-// EFOpenError when the file cannot be opened, and EInvalidGraphic for damaged files.
+// EFOpenError when the file cannot be opened, and EInvalidGraphic for damaged files (the texts
+// of PNG and WebP errors name the file).
 Bitmap loadImageFile(const std::filesystem::path& path);
 
 // Registers the platform's picture classes in GraphicFormats: "bmp" ("Bitmaps"), "ico"

@@ -1,7 +1,7 @@
 # Debian 12 packages the build needs; sourced by run.sh and test.sh.
 # Installs only what is missing, so a machine that has everything does no network work.
 
-ZOETRA_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core"
+ZOETRA_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core"
 ZOETRA_TEST_PACKAGES="libgtest-dev libgmock-dev libgif-dev xauth xvfb"
 ZOETRA_BENCH_PACKAGES="libgif-dev libimagequant-dev imagemagick gifsicle"
 

@@ -1,11 +1,16 @@
 #include "editor/assembly/frame_source.h"
 
-#include "gif/gif_operations.h"
+#include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
+#include "gif/gif_messages.h"
+#include "gif/gif_sub_image.h"
 #include "platform/canvas.h"
+#include "platform/exceptions.h"
 #include "platform/image_file.h"
 #include "platform/stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,13 +23,38 @@ int roundedScale(int numerator, int denominator, int length)
     return int(std::nearbyint(value));
 }
 
-std::string upperExtension(const std::filesystem::path& path)
+std::string lowerExtension(const std::filesystem::path& path)
 {
     std::string ext = path.extension().string();
     for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return ext;
+}
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// text with its "%s" replaced by the quoted file name.
+std::string naming(const char* text, const std::filesystem::path& path)
+{
+    std::string result = text;
+    if (const std::size_t at = result.find("%s"); at != std::string::npos)
+        result.replace(at, 2, quoted(path));
+    return result;
+}
+
+// Runs load; its errors are raised again with texts naming the file.
+template <typename Load>
+auto namingTheFile(const std::filesystem::path& path, Load load) -> decltype(load())
+{
+    try {
+        return load();
+    } catch (const std::exception& e) {
+        const std::string text = fileErrorText(path, e.what());
+        if (text == e.what())
+            throw;
+        throw Exception(text);
+    }
 }
 
 } // namespace
@@ -43,18 +73,58 @@ Rect FitRect(const Rect& rect, int w, int h)
     return Rect{rect.left + d, rect.top, rect.right - d, rect.bottom};
 }
 
-std::optional<Bitmap> loadFrameImage(const std::filesystem::path& path)
+const std::vector<std::string>& framePictureExtensions()
 {
-    const std::string ext = upperExtension(path);
-    if (ext == ".GIF") {
+    static const std::vector<std::string> extensions{".bmp", ".gif", ".jpg", ".jpeg", ".ico", ".png", ".webp"};
+    return extensions;
+}
+
+std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
+{
+    std::vector<SourceFrame> frames;
+    if (limit == 0)
+        return frames;
+    std::int64_t count = 0;
+    while (std::size_t(count) < limit && count < gif.Images().Count() && !gif.Images().Items(int(count)).Empty())
+        ++count;
+    const std::int64_t screen = std::int64_t(gif.GetWidth()) * gif.GetHeight();
+    if (count * screen > kMaxOpenedFramePixels)
+        throw Exception(std::string(gifmsg::TooManyFramePixels) + " (" + std::to_string(count) + " frames of " +
+                        std::to_string(gif.GetWidth()) + " x " + std::to_string(gif.GetHeight()) + " pixels)");
+    frames.reserve(std::size_t(count));
+    RenderAnimation(gif, clNone, [&](TGIFRenderedFrame& shown) {
+        frames.push_back(SourceFrame{std::move(shown.screen), shown.delay});
+        return frames.size() < limit;
+    });
+    return frames;
+}
+
+std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning)
+{
+    return namingTheFile(path, [&] {
         TGIFImage gif;
-        FileStream stream(path, FileStream::Mode::Read);
-        gif.LoadFromStream(stream);
-        return firstImageAtScreenSize(gif);
-    }
-    if (ext == ".JPG" || ext == ".JPEG" || ext == ".ICO" || ext == ".BMP")
-        return loadImageFile(path);
-    return std::nullopt;
+        if (warning)
+            gif.OnWarning = [&](const TGIFObject*, int, const std::string& message) { warning(message); };
+        {
+            FileStream stream(path, FileStream::Mode::Read);
+            gif.LoadFromStream(stream);
+        }
+        return animationFrames(gif);
+    });
+}
+
+std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
+                                                        const FileWarningSink& warning)
+{
+    const std::string ext = lowerExtension(path);
+    if (ext == ".gif")
+        return readAnimationFrames(path, warning);
+    const auto& known = framePictureExtensions();
+    if (std::find(known.begin(), known.end(), ext) == known.end())
+        return std::nullopt;
+    std::vector<SourceFrame> frames;
+    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path); }), -1});
+    return frames;
 }
 
 void fitToFrame(Bitmap& picture, int frameWidth, int frameHeight)
@@ -71,4 +141,32 @@ void fitToFrame(Bitmap& picture, int frameWidth, int frameHeight)
     }
     fitted.setTransparent(picture.transparent());
     picture = std::move(fitted);
+}
+
+std::string fileErrorText(const std::filesystem::path& path, const std::string& message)
+{
+    if (message.find(quoted(path)) != std::string::npos)
+        return message;
+    return naming(gifmsg::CannotReadFile, path) + " " + message;
+}
+
+void FileWarnings::add(const std::string& message)
+{
+    for (Entry& entry : entries_)
+        if (entry.message == message) {
+            ++entry.count;
+            return;
+        }
+    entries_.push_back(Entry{message, 1});
+}
+
+std::string FileWarnings::report(const std::filesystem::path& path) const
+{
+    std::string text = naming(gifmsg::FileReadWithWarnings, path);
+    for (const Entry& entry : entries_) {
+        text += "\n" + entry.message;
+        if (entry.count > 1)
+            text += " (" + std::to_string(entry.count) + " " + gifmsg::WarningRepeats + ")";
+    }
+    return text;
 }

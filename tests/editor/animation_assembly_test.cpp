@@ -79,14 +79,8 @@ protected:
         checkEnvironment();
         if (HasFatalFailure())
             return;
-        TZoetraF::Hooks hooks = scriptedHooks();
-        hooks.chooseFile = [this](QFileDialog* dialog) {
-            dialogSuffix_ = dialog->defaultSuffix();
-            dialogFilters_ = dialog->nameFilters();
-            return chosenFile_;
-        };
         reduce_ = std::make_unique<TPainterReduceF>();
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), hooks);
+        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
         window_->setReduceWindow(reduce_.get());
     }
 
@@ -111,9 +105,6 @@ protected:
 
     std::unique_ptr<TPainterReduceF> reduce_;
     std::unique_ptr<TZoetraF> window_;
-    QString chosenFile_;
-    QString dialogSuffix_;
-    QStringList dialogFilters_;
     int files_ = 0;
 };
 
@@ -319,79 +310,6 @@ TEST_F(AnimationAssemblyTest, AFailedSaveKeepsTheOldFile)
     EXPECT_TRUE(QFile::exists(dir_.filePath("taken/old.txt")));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).filter(".gif").size(), 0); // no leftovers
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).filter("taken").size(), 0);
-}
-
-// A GIF of images of the given sizes (first: the logical screen) and delays.
-QString writeGIF(const QString& path, const std::vector<std::pair<int, int>>& sizes, const std::vector<int>& delays)
-{
-    TGIFImage gif;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        auto frame = std::make_unique<TGIFSubImage>(&gif);
-        frame->SetBounds(0, 0, sizes[i].first, sizes[i].second);
-        frame->ColorMap().Add(clRed);
-        frame->ColorMap().Add(i % 2 == 0 ? clBlue : clLime);
-        for (auto& pixel : frame->Data())
-            pixel = std::uint8_t(1);
-        auto control = std::make_unique<TGIFGraphicControlExtension>(frame.get());
-        control->SetDelay(std::uint16_t(delays[i]));
-        frame->Extensions().Add(std::move(control));
-        gif.Add(std::move(frame));
-    }
-    FileStream stream(path.toStdString(), FileStream::Mode::Write);
-    gif.SaveToStream(stream);
-    stream.commit();
-    return path;
-}
-
-TEST_F(AnimationAssemblyTest, OpeningAGIFKeepsItsDelaysAndSkipsSmallerImages)
-{
-    addFrame(clRed); // replaced by the opened file
-    window_->List->setCurrentRow(0);
-    ASSERT_EQ(window_->FramePointer->text(), "Frame1=10");
-    chosenFile_ = writeGIF(dir_.filePath("open.gif"), {{8, 6}, {8, 6}, {4, 3}, {8, 6}}, {0, 500, 20, 7});
-    window_->Open2->trigger();
-    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
-    EXPECT_EQ(dialogFilters_, QStringList{"GIF Files (*.gif)"});
-    EXPECT_EQ(window_->OpenDialog1InitialDir, dir_.path());
-    ASSERT_EQ(window_->frameCount(), 3);
-    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=0");
-    EXPECT_EQ(window_->List->item(1)->text(), "Frame2=500");
-    EXPECT_EQ(window_->List->item(2)->text(), "Frame3=7");
-    EXPECT_EQ(window_->FrameWidth, 8);
-    EXPECT_EQ(window_->FrameHeight, 6);
-    EXPECT_EQ(window_->FrameImage(2)->pos(), QPoint(26, 0));
-    EXPECT_EQ(window_->FrameImage(1)->picture().pixel(2, 2), clLime);
-    // The pointer shows no line of the frames that are gone: the current frame's, or nothing.
-    const int current = window_->List->currentRow();
-    EXPECT_EQ(window_->FramePointer->text(), current < 0 ? QString() : window_->List->item(current)->text());
-    if (current >= 0) {
-        EXPECT_EQ(window_->FramePointer->x(),
-                  window_->FrameImage(current)->x() + 4 - window_->FramePointer->width() / 2);
-    }
-}
-
-TEST_F(AnimationAssemblyTest, AFileThatCannotBeOpenedLeavesTheFrames)
-{
-    addFrame(clRed);
-    addFrame(clBlue);
-    QFile damaged(dir_.filePath("damaged.gif"));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("GIF89a\x10\x00");
-    damaged.close();
-    chosenFile_ = damaged.fileName();
-    window_->Open2Click();
-    EXPECT_EQ(messages_.size(), 1);
-    EXPECT_EQ(window_->frameCount(), 2);
-    EXPECT_EQ(window_->List->item(1)->text(), "Frame2=10");
-}
-
-TEST_F(AnimationAssemblyTest, AddingAGIFFileTakesItsFirstImageAtTheScreenSize)
-{
-    const QString path = writeGIF(dir_.filePath("first.gif"), {{8, 6}, {8, 6}}, {10, 10});
-    window_->AddImageFile(path);
-    ASSERT_EQ(window_->frameCount(), 1);
-    EXPECT_EQ(window_->FrameWidth, 8);
-    EXPECT_EQ(window_->FrameImage(0)->picture().pixel(3, 3), clBlue);
 }
 
 TEST_F(AnimationAssemblyTest, ReduceFrameAppliesTheStartUpChoice)

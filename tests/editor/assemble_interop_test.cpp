@@ -56,14 +56,15 @@ TEST(AssembleInterop, GiflibReadsTheFramesDelaysAndLoopCountOfPhotos)
     files += " " + samples.filePath("bricks-dither.gif").toStdString();
     const QImage first(samples.filePath("hat.png"));
 
+    // The GIF's image keeps its own delay (0, as stored) unless --delay sets every frame's.
     struct Case {
         std::string options;
-        int delay, loops;
+        int delay, gifDelay, loops;
     };
     const Case cases[] = {
-        {"", 10, 0},
-        {"--delay 25 --loop 3 --merge --crop", 25, 3},
-        {"--delay=7 --loop=65535 --palette quantize --bits 4 --dither nearest --transparent", 7, 65535},
+        {"", 10, 0, 0},
+        {"--delay 25 --loop 3 --merge --crop", 25, 25, 3},
+        {"--delay=7 --loop=65535 --palette quantize --bits 4 --dither nearest --transparent", 7, 7, 65535},
     };
     for (const Case& c : cases) {
         const std::string out = dir.filePath("photos.gif").toStdString();
@@ -82,7 +83,7 @@ TEST(AssembleInterop, GiflibReadsTheFramesDelaysAndLoopCountOfPhotos)
         for (int i = 0; i < gif->ImageCount; ++i) {
             GraphicsControlBlock control;
             ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK) << i;
-            EXPECT_EQ(control.DelayTime, c.delay) << c.options << " image " << i;
+            EXPECT_EQ(control.DelayTime, i == 3 ? c.gifDelay : c.delay) << c.options << " image " << i;
             if (i > 0) {
                 EXPECT_EQ(loopCountOf(gif->SavedImages[i]), -1);
             }

@@ -605,7 +605,8 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(pictures_.isValid());
-        for (const char* name : {"a.bmp", "B.BMP", "c.gif", "d.JPG", "e.jpeg", "f.ico", "g.txt", "h.png", "jpg", "i.gif.txt"}) {
+        for (const char* name : {"a.bmp", "B.BMP", "c.gif", "d.JPG", "e.jpeg", "f.ico", "g.txt", "h.png", "jpg", "i.gif.txt",
+                                 "k.WebP", "l.png.bak"}) {
             QFile file(pictures_.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -641,7 +642,7 @@ TEST_F(FilesPageTest, FilesListsTheImageFilesOfTheFolderInAnyLetterCase)
     showWindow();
     window_->setDirboxDirectory(pictures_.path());
     EXPECT_EQ(window_->dirboxDirectory(), pictures_.path());
-    const QStringList expected{"a.bmp", "B.BMP", "c.gif", "d.JPG", "e.jpeg", "f.ico"};
+    const QStringList expected{"a.bmp", "B.BMP", "c.gif", "d.JPG", "e.jpeg", "f.ico", "h.png", "k.WebP"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownFiles() == expected; }, 5000))
         << shownFiles().join(", ").toStdString();
 

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -95,7 +98,7 @@ TEST_F(ImageFileTest, ChoosesTheReaderByExtensionInAnyCase)
 
 TEST_F(ImageFileTest, UnknownMissingAndDamagedFiles)
 {
-    writeBytes(file("picture.png"), {1, 2, 3});
+    writeBytes(file("picture.xyz"), {1, 2, 3});
     writeBytes(file("noext"), {1, 2, 3});
     writeBytes(file("broken.bmp"), {'B', 'M', 0, 0});
     writeBytes(file("broken.jpg"), {0xFF, 0xD8, 0xFF});
@@ -104,7 +107,7 @@ TEST_F(ImageFileTest, UnknownMissingAndDamagedFiles)
         const char* text;
     };
     const Case cases[] = {
-        {"picture.png", "Unknown picture file extension (.png)"},
+        {"picture.xyz", "Unknown picture file extension (.xyz)"},
         {"noext", "Unknown picture file extension ()"},
         {"broken.bmp", "Bitmap file is truncated"},
         {"broken.jpg", nullptr},
@@ -143,4 +146,112 @@ TEST_F(ImageFileTest, RegisteredPlatformFormatsCreateTheirClasses)
     EXPECT_NE(dynamic_cast<JpegImage*>(formats.find("jpg")->create().get()), nullptr);
     EXPECT_NE(dynamic_cast<Icon*>(formats.find("ico")->create().get()), nullptr);
     EXPECT_NE(dynamic_cast<Bitmap*>(formats.find("bmp")->create().get()), nullptr);
+}
+
+namespace {
+
+// The CRC-32 a PNG chunk ends with (polynomial 0xEDB88320, bit by bit).
+std::uint32_t crc32Of(const std::vector<std::uint8_t>& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG file of width by height, 8-bit RGB, without pixels: the signature, the IHDR chunk and,
+// unless headerOnly, an empty IDAT chunk (where a reader learns the size) and the IEND chunk.
+std::vector<std::uint8_t> pngWithoutPixels(std::uint32_t width, std::uint32_t height, bool headerOnly = false)
+{
+    std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(std::uint8_t(v >> shift));
+    };
+    const auto addChunk = [&](std::vector<std::uint8_t> chunk) {
+        put32(bytes, std::uint32_t(chunk.size() - 4));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        put32(bytes, crc32Of(chunk));
+    };
+    std::vector<std::uint8_t> header{'I', 'H', 'D', 'R'};
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    addChunk(header);
+    if (!headerOnly) {
+        addChunk({'I', 'D', 'A', 'T'});
+        addChunk({'I', 'E', 'N', 'D'});
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ImageFileTest, PngAndWebPBecomeTrueColourOverWhite)
+{
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("webp")) << "qt6-image-formats-plugins is missing";
+    // Opaque red, half-transparent blue, fully transparent green, opaque grey.
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(0, 0, 255, 128));
+    picture.setPixel(2, 0, qRgba(0, 255, 0, 0));
+    picture.setPixel(3, 0, qRgba(90, 90, 90, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("alpha.PNG").string()), "PNG"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("alpha.webp").string()), "WEBP", 100));
+    QImage deep(2, 2, QImage::Format_RGBA64);
+    deep.fill(QColor::fromRgba64(0, 0xFFFF, 0, 0xFFFF));
+    ASSERT_TRUE(deep.save(QString::fromStdString(file("deep.png").string()), "PNG"));
+
+    for (const char* name : {"alpha.PNG", "alpha.webp"}) {
+        const Bitmap b = loadImageFile(file(name));
+        ASSERT_EQ(b.width(), 4) << name;
+        EXPECT_EQ(b.pixelFormat(), pf24bit);
+        EXPECT_FALSE(b.transparent());
+        EXPECT_EQ(b.pixel(0, 0), clRed) << name;
+        // 0 * 128/255 + 255 * 127/255 = 127 for red and green; blue stays 255.
+        EXPECT_EQ(b.pixel(1, 0), rgbColor(127, 127, 255)) << name;
+        EXPECT_EQ(b.pixel(2, 0), clWhite) << name;
+        EXPECT_EQ(b.pixel(3, 0), rgbColor(90, 90, 90)) << name;
+    }
+    EXPECT_EQ(loadImageFile(file("deep.png")).pixel(1, 1), clLime);
+}
+
+TEST_F(ImageFileTest, DamagedAndOversizedPngFilesAreRefusedNamingTheFile)
+{
+    ASSERT_TRUE(dir_.isValid());
+    writeBytes(file("truncated.png"), pngWithoutPixels(8, 8, true));
+    writeBytes(file("empty.png"), pngWithoutPixels(8, 8));
+    writeBytes(file("text.png"), {'h', 'e', 'l', 'l', 'o'});
+    writeBytes(file("text.webp"), {'R', 'I', 'F', 'F', 0, 0});
+    // Each side within the limits, but 60000 * 5000 pixels are more than 256 megapixels; and a
+    // width beyond 65535. Neither may be decoded (that would allocate gigabytes).
+    writeBytes(file("many.png"), pngWithoutPixels(60000, 5000));
+    writeBytes(file("wide.png"), pngWithoutPixels(70000, 1));
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"truncated.png", "is not a valid PNG picture"},
+        {"empty.png", "is not a valid PNG picture"},
+        {"text.png", "is not a valid PNG picture"},
+        {"text.webp", "is not a valid WebP picture"},
+        {"many.png", "is too large (60000 x 5000 pixels)"},
+        {"wide.png", "is too large (70000 x 1 pixels)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadImageFile(file(c.name));
+            ADD_FAILURE() << c.name << ": no exception";
+        } catch (const EInvalidGraphic& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.text), std::string::npos) << text;
+            EXPECT_NE(text.find("\"" + file(c.name).string() + "\""), std::string::npos) << text;
+        }
+    }
+    EXPECT_THROW(loadImageFile(file("absent.png")), EFOpenError);
 }

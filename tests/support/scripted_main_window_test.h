@@ -3,12 +3,14 @@
 // recorded (warnings in messages_ and in warnings_ as well), questions are answered yes, the
 // browser always opens, input boxes take the queued answers (each prompt recorded as
 // "title|prompt|initial"; with no answer queued an input box is cancelled and returns its
-// initial text), and a modal window is handed to modal_, which answers it (Cancel when unset).
+// initial text), a modal window is handed to modal_, which answers it (Cancel when unset), and a
+// file dialog records its default suffix and filters and returns chosenFile_ (empty: cancelled).
 
 #include "editor/main_window.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,6 +43,11 @@ protected:
             answers_.pop_front();
             return answer;
         };
+        hooks.chooseFile = [this](QFileDialog* dialog) {
+            dialogSuffix_ = dialog->defaultSuffix();
+            dialogFilters_ = dialog->nameFilters();
+            return chosenFile_;
+        };
         return hooks;
     }
 
@@ -57,4 +64,7 @@ protected:
     QStringList messages_;
     QStringList warnings_;
     std::function<int(QDialog*)> modal_;
+    QString chosenFile_;
+    QString dialogSuffix_;
+    QStringList dialogFilters_;
 };
