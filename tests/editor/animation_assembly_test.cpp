@@ -76,11 +76,10 @@ class AnimationAssemblyTest : public ScriptedMainWindowTest {
 protected:
     void SetUp() override
     {
-        checkEnvironment();
+        ScriptedMainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         reduce_ = std::make_unique<TPainterReduceF>();
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
         window_->setReduceWindow(reduce_.get());
     }
 
@@ -103,8 +102,10 @@ protected:
         window_->Delay1Click();
     }
 
+    // The window points at reduce_; it goes first.
+    void TearDown() override { window_.reset(); }
+
     std::unique_ptr<TPainterReduceF> reduce_;
-    std::unique_ptr<TZoetraF> window_;
     int files_ = 0;
 };
 

@@ -59,15 +59,14 @@ class FrameHandOffTest : public ScriptedMainWindowTest {
 protected:
     void SetUp() override
     {
-        checkEnvironment();
-        if (HasFatalFailure())
-            return;
         // Each test starts from the process-wide defaults of a fresh program.
         DefaultReductionMethod = rdWebPalette;
         DefaultReductionBits = 8;
         DefaultDitherMethod = dtNearest;
+        ScriptedMainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         reduce_ = std::make_unique<TPainterReduceF>();
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
         window_->setReduceWindow(reduce_.get());
         window_->Append(gradient(40, 20, 0));
         window_->Append(gradient(40, 20, 90));
@@ -90,8 +89,10 @@ protected:
         return *window_->previewGIF();
     }
 
+    // The window points at reduce_; it goes first.
+    void TearDown() override { window_.reset(); }
+
     std::unique_ptr<TPainterReduceF> reduce_;
-    std::unique_ptr<TZoetraF> window_;
 };
 
 TEST_F(FrameHandOffTest, OKKeepsTheChoiceForCreateAndGivesTheFrameItsReducedPicture)

@@ -27,14 +27,6 @@ namespace {
 
 class FrameListTest : public ScriptedMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        checkEnvironment();
-        if (HasFatalFailure())
-            return;
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
-    }
-
     // A BMP file of one colour.
     QString writeBmp(const QString& name, int width, int height, TColor color)
     {
@@ -63,7 +55,6 @@ protected:
         return result;
     }
 
-    std::unique_ptr<TZoetraF> window_;
 };
 
 TEST(FitRectTest, FitsByThePicturesOrientation)

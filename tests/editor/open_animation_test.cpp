@@ -105,14 +105,6 @@ void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
 
 class OpenAnimationTest : public ScriptedMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        checkEnvironment();
-        if (HasFatalFailure())
-            return;
-        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
-    }
-
     // The frames must be the rendered screens pixel for pixel, with the images' delays.
     void expectFramesAre(const std::vector<TGIFRenderedFrame>& rendered)
     {
@@ -127,7 +119,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TZoetraF> window_;
 };
 
 TEST_F(OpenAnimationTest, EveryImageOpensAsThePictureTheAnimationShows)

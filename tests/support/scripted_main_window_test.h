@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class ScriptedMainWindowTest : public ::testing::Test {
 protected:
@@ -51,6 +52,17 @@ protected:
         return hooks;
     }
 
+    // Checks the environment and makes window_ with the scripted hooks (settings in dir_). A test
+    // that needs more calls this first; one that hands the window objects of its own resets
+    // window_ in TearDown, before they go.
+    void SetUp() override
+    {
+        checkEnvironment();
+        if (HasFatalFailure())
+            return;
+        window_ = std::make_unique<TZoetraF>(dir_.filePath("zoetra.ini"), scriptedHooks());
+    }
+
     // Checks the application object and the settings folder; call first in SetUp.
     void checkEnvironment()
     {
@@ -59,6 +71,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    std::unique_ptr<TZoetraF> window_;
     std::deque<QString> answers_;
     QStringList prompts_;
     QStringList messages_;
