@@ -136,6 +136,8 @@ public:
 private:
     friend class TGIFImage;
     void readPixels(Stream& stream);
+    // Whether image data follows the descriptor: a byte that is no start of another block.
+    static bool hasImageData(Stream& stream);
     void render();
     void renderPlain(const ::Palette& palette);
     void renderDithered(const ::Palette& palette);

@@ -54,7 +54,8 @@ TEST(Reader, SignatureVariants)
 
 TEST(Reader, ErrorRewindsTheStreamAndKeepsCompleteFrames)
 {
-    const Bytes file = screen(2, 2, 1) + kFrame + kFrame + Bytes{0x21, 0x44, 0};
+    // A plain text extension cut inside its fixed 13 bytes.
+    const Bytes file = screen(2, 2, 1) + kFrame + kFrame + Bytes{0x21, 0x01, 12, 0, 0};
     auto image = std::make_unique<TGIFImage>();
     MemoryStream stream(file);
     stream.setPosition(0);
@@ -62,7 +63,7 @@ TEST(Reader, ErrorRewindsTheStreamAndKeepsCompleteFrames)
         image->LoadFromStream(stream);
         FAIL();
     } catch (const GIFException& e) {
-        EXPECT_STREQ(e.what(), "Unknown extension type");
+        EXPECT_STREQ(e.what(), "Premature end of data");
     }
     EXPECT_EQ(stream.position(), 0);
     EXPECT_EQ(image->Images().Count(), 2);
@@ -95,16 +96,76 @@ TEST(Reader, StrayBytesTrailerAndBlockTypes)
     EXPECT_EQ(last.GraphicControl->Delay(), 5);
 }
 
-TEST(Reader, ZeroSizedFrameTakesTheScreenSize)
+TEST(Reader, IrregularBlocksOtherDecodersReadAreWarnings)
 {
-    ReadResult r = readGif(screen(3, 2, 1) + descriptor(0, 0, 0, 5) + literalImageData({1, 1, 1, 1, 1, 1}, 2) +
-                           Bytes{0x3B});
+    // Each case: the blocks after a first regular frame. A frame with pixels is kFrame again.
+    const Bytes trailer{0x3B};
+    const Bytes unknownExtension = Bytes{0x21, 0x44} + subBlocks(text("abc") + Bytes(300, 7));
+    const struct {
+        const char* name;
+        Bytes tail;
+        std::vector<bool> emptyFrames; // after the first frame
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"unknown extension label skipped", unknownExtension + kFrame + trailer, {false}, {"Unknown extension type skipped"}},
+        {"unknown extension without data", Bytes{0x21, 0x44, 0} + gce(5, 0) + kFrame + trailer, {false},
+         {"Unknown extension type skipped"}},
+        {"unknown extension cut short", Bytes{0x21, 0x44, 5, 1, 2}, {true},
+         {"Unknown extension type skipped", "Premature end of data"}},
+        {"introducer as the last byte", Bytes{0x21}, {true}, {"Premature end of data"}},
+        {"zero width", descriptor(0, 0, 0, 5) + literalImageData({1, 1}, 2) + kFrame + trailer, {true, false},
+         {"Image has zero width or height"}},
+        {"zero height with a local table", descriptor(0, 0, 3, 0, 2) + literalImageData({1}, 2) + kFrame + trailer,
+         {true, false}, {"Image has zero width or height"}},
+        {"zero size at the end of the file", descriptor(0, 0, 0, 0), {true},
+         {"Image has zero width or height", "Missing image data"}},
+        {"descriptor before the trailer", descriptor(0, 0, 2, 2) + trailer, {true}, {"Missing image data"}},
+        {"descriptor before a descriptor", descriptor(0, 0, 2, 2) + kFrame + trailer, {true, false}, {"Missing image data"}},
+        {"descriptor before an extension", descriptor(0, 0, 2, 2) + gce(5, 0) + kFrame + trailer, {true, false},
+         {"Missing image data"}},
+        {"descriptor at the end of the file", descriptor(0, 0, 2, 2, 1), {true}, {"Missing image data"}},
+    };
+    for (const auto& c : cases) {
+        ReadResult r = readGif(screen(2, 2, 1) + kFrame + c.tail);
+        ASSERT_EQ(r.error, "") << c.name;
+        EXPECT_EQ(r.warnings, c.warnings) << c.name;
+        ASSERT_EQ(r.image->Images().Count(), int(c.emptyFrames.size()) + 1) << c.name;
+        EXPECT_EQ(r.image->Images().Items(0).Data(), kPixels) << c.name;
+        for (std::size_t i = 0; i < c.emptyFrames.size(); ++i) {
+            const TGIFSubImage& f = r.image->Images().Items(int(i) + 1);
+            EXPECT_EQ(f.Empty(), c.emptyFrames[i]) << c.name << " " << i;
+            if (!c.emptyFrames[i]) {
+                EXPECT_EQ(f.Data(), kPixels) << c.name << " " << i;
+            }
+        }
+    }
+    // The skipped block leaves nothing behind: the frame after it has only the extensions read.
+    ReadResult r = readGif(screen(2, 2, 1) + Bytes{0x21, 0x44, 0} + gce(5, 0) + kFrame + trailer);
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.warnings, std::vector<std::string>{"Image exceeds Logical Screen size"});
-    const TGIFSubImage& f = r.image->Images().Items(0);
-    EXPECT_EQ(f.Width(), 3);
-    EXPECT_EQ(f.Height(), 2);
-    EXPECT_EQ(f.Data(), std::vector<std::uint8_t>(6, 1));
+    ASSERT_EQ(r.image->Images().Items(0).Extensions().Count(), 1);
+    EXPECT_TRUE(r.image->Images().Items(0).GraphicControl);
+}
+
+TEST(Reader, ImageDataCutShortIsReported)
+{
+    // literalImageData ends with its 0 terminator; the file ends at a sub-block boundary, where
+    // no length byte tells that data is missing.
+    const Bytes data = literalImageData({0, 1, 1, 0}, 2);
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::vector<std::uint8_t> pixels;
+    } cases[] = {
+        {"terminator missing", descriptor(0, 0, 2, 2) + Bytes(data.begin(), data.end() - 1), kPixels},
+        {"no sub-block after the code size", descriptor(0, 0, 2, 2) + Bytes{2}, std::vector<std::uint8_t>(4, 0)},
+    };
+    for (const auto& c : cases) {
+        ReadResult r = readGif(screen(2, 2, 1) + c.frame);
+        ASSERT_EQ(r.error, "") << c.name;
+        EXPECT_EQ(r.warnings, std::vector<std::string>{"Premature end of data"}) << c.name;
+        ASSERT_EQ(r.image->Images().Count(), 1) << c.name;
+        EXPECT_EQ(r.image->Images().Items(0).Data(), c.pixels) << c.name;
+    }
 }
 
 TEST(Reader, ShortDataKeepsTheFillValue)
