@@ -2,6 +2,7 @@
 // decoding corner cases and the safety limits.
 
 #include "gif/gif_comment_extension.h"
+#include "gif/gif_file_load.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_limits.h"
@@ -400,4 +401,61 @@ TEST(Reader, FilesThroughTheGraphicInterface)
     ASSERT_EQ(copy.Images().Count(), 1);
     EXPECT_EQ(copy.Images().Items(0).Data(), image.Images().Items(0).Data());
     std::filesystem::remove_all(dir);
+}
+
+TEST(Reader, LoadGIFFileReturnsWarningsErrorAndTheFramesRead)
+{
+    const auto dir = tempDir("load");
+    const struct {
+        const char* name;
+        Bytes file;
+        int frames;
+        std::vector<std::string> warnings;
+        std::string error;
+    } cases[] = {
+        {"well-formed", screen(2, 2, 1) + gce(5, 0) + kFrame + kFrame + Bytes{0x3B}, 2, {}, ""},
+        {"damaged", screen(2, 2, 1) + Bytes{0x21, 0x44, 0} + kFrame + Bytes{0x3C}, 1,
+         {"Unknown extension type skipped", "Unknown GIF block type", "Invalid Image trailer"}, ""},
+        {"broken", screen(2, 2, 1) + kFrame + descriptor(0, 0, 2, 2) + Bytes{0x21, 0x01, 12}, 2, {"Missing image data"},
+         "Premature end of data"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / (std::string(c.name) + ".gif");
+        writeFileAtomically(path, c.file.data(), c.file.size());
+        const TGIFLoadResult r = LoadGIFFile(path);
+        ASSERT_TRUE(r.Image) << c.name;
+        EXPECT_EQ(r.Image->Images().Count(), c.frames) << c.name;
+        EXPECT_EQ(r.Image->Images().Items(0).Data(), kPixels) << c.name;
+        EXPECT_EQ(r.Warnings, c.warnings) << c.name;
+        EXPECT_EQ(r.Error, c.error) << c.name;
+        EXPECT_FALSE(r.Image->OnWarning) << c.name; // no handler left pointing into the load
+    }
+    EXPECT_ANY_THROW(LoadGIFFile(dir / "missing.gif"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Reader, WarningCollectorGivesThePreviousHandlerBack)
+{
+    const Bytes damaged = screen(2, 2, 1) + kFrame + Bytes{0x3C};
+    const Bytes broken = screen(2, 2, 1) + kFrame + Bytes{0x21, 0x44, 0, 0x21, 0x01, 12};
+    TGIFImage image;
+    std::vector<std::string> outer;
+    image.OnWarning = [&](const TGIFObject*, int, const std::string& m) { outer.push_back(m); };
+    {
+        TGIFWarningCollector collector(image);
+        MemoryStream stream(damaged);
+        image.LoadFromStream(stream);
+        EXPECT_EQ(collector.Warnings(), (std::vector<std::string>{"Unknown GIF block type", "Invalid Image trailer"}));
+    }
+    EXPECT_TRUE(outer.empty());
+    try {
+        TGIFWarningCollector collector(image);
+        MemoryStream stream(broken);
+        image.LoadFromStream(stream);
+        FAIL();
+    } catch (const GIFException&) {
+    }
+    MemoryStream stream(damaged);
+    image.LoadFromStream(stream);
+    EXPECT_EQ(outer, (std::vector<std::string>{"Unknown GIF block type", "Invalid Image trailer"}));
 }
