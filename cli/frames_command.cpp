@@ -1,6 +1,7 @@
 // zoetra-cli frames FILE DIR: every image of a GIF file that has pixels, on its own, as a PNG.
 
 #include "cli/command.h"
+#include "cli/gif_input.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
@@ -51,15 +52,10 @@ int runFrames(const std::vector<std::string>& args)
     const std::filesystem::path file = args[0];
     const std::filesystem::path dir = args[1];
 
-    const std::vector<std::uint8_t> bytes = readFileBytes(file);
-    TGIFImage image;
-    std::string error;
-    MemoryStream stream(bytes);
-    try {
-        image.LoadFromStream(stream);
-    } catch (const GIFException& e) {
-        error = e.what(); // the images read before the error are still written
-    }
+    // The images read before an error are still written.
+    const TGIFLoadResult read = readGifFile(file.string());
+    TGIFImage& image = *read.Image;
+    const std::string& error = read.Error;
 
     std::filesystem::create_directories(dir);
     for (int i = 0; i < image.Images().Count(); ++i) {

@@ -1,6 +1,7 @@
 // zoetra-cli info [--json] FILE: the block structure of a GIF file as the GIF library reads it.
 
 #include "cli/command.h"
+#include "cli/gif_input.h"
 #include "gif/gif_application_extension.h"
 #include "gif/gif_comment_extension.h"
 #include "gif/gif_graphic_control_extension.h"
@@ -143,16 +144,11 @@ int runInfo(const std::vector<std::string>& args)
         return cliUsageError("info: no file given");
 
     const std::vector<std::uint8_t> bytes = readFileBytes(path);
-    TGIFImage image;
-    std::vector<std::string> warnings;
-    image.OnWarning = [&](const TGIFObject*, int, const std::string& m) { warnings.push_back(m); };
-    std::string error;
-    MemoryStream stream(bytes);
-    try {
-        image.LoadFromStream(stream);
-    } catch (const GIFException& e) {
-        error = e.what();
-    }
+    // The warnings go to standard error as for every subcommand, and into the listing.
+    const TGIFLoadResult read = readGif(path, bytes);
+    const TGIFImage& image = *read.Image;
+    const std::vector<std::string>& warnings = read.Warnings;
+    const std::string& error = read.Error;
 
     const TGIFHeader& h = image.Header();
     const TGIFImageList& frames = image.Images();

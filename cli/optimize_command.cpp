@@ -3,6 +3,7 @@
 // the input, otherwise the input's bytes are.
 
 #include "cli/command.h"
+#include "cli/gif_input.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
 
@@ -37,9 +38,8 @@ int runOptimize(const std::vector<std::string>& args)
     if (files.size() != 2)
         return cliUsageError("optimize: expected FILE and OUT");
     const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
-    TGIFImage image;
-    MemoryStream in(bytes);
-    image.LoadFromStream(in);
+    const std::unique_ptr<TGIFImage> gif = wholeImage(readGif(files[0], bytes));
+    TGIFImage& image = *gif;
     image.MergeColorMaps();
     image.Optimize(steps, rdNone, dtNearest, 8);
     MemoryStream out;

@@ -2,6 +2,7 @@
 // plays them, each a PNG of the whole logical screen.
 
 #include "cli/command.h"
+#include "cli/gif_input.h"
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
@@ -64,11 +65,8 @@ int runRender(const std::vector<std::string>& args)
         return cliUsageError("render: expected FILE and DIR");
     const auto app = ensureGuiApplication();
 
-    const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
-    TGIFImage image;
-    MemoryStream stream(bytes);
-    image.LoadFromStream(stream);
-    const TGIFAnimationRender render = RenderAnimation(image, background);
+    const std::unique_ptr<TGIFImage> image = wholeImage(readGifFile(files[0]));
+    const TGIFAnimationRender render = RenderAnimation(*image, background);
 
     const std::filesystem::path dir = files[1];
     std::filesystem::create_directories(dir);

@@ -1,7 +1,8 @@
 // Fuzz target of the GIF reader: reads arbitrary bytes, writes back whatever was read and
-// reads that again, with lowered pixel limits. Only GIFException may come out of the library; the frames written must
-// read back with the same pixels.
+// reads that again, with lowered pixel limits. Only GIFException may come out of the library;
+// the output must read back without error or warning, and its frames with the same pixels.
 
+#include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_limits.h"
 #include "gif/gif_sub_image.h"
@@ -35,12 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     MemoryStream input(std::vector<std::uint8_t>(data, data + size));
-    TGIFImage image;
-    image.OnWarning = [](const TGIFObject*, int, const std::string&) {};
-    try {
-        image.LoadFromStream(input);
-    } catch (const GIFException&) {
-    }
+    const TGIFLoadResult read = LoadGIF(input);
+    const TGIFImage& image = *read.Image;
 
     MemoryStream output;
     try {
@@ -51,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     output.setPosition(0);
     TGIFImage again;
-    again.LoadFromStream(output); // our own output must read without error
+    {
+        // Our own output must read without error, and without warning: it is well-formed.
+        const TGIFWarningCollector warnings(again);
+        again.LoadFromStream(output);
+        if (!warnings.Warnings().empty())
+            std::abort();
+    }
     const auto before = framesWithPixels(image);
     const auto after = framesWithPixels(again);
     if (before.size() != after.size())

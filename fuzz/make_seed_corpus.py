@@ -91,6 +91,10 @@ def main():
         "prefixed.gif": b"MACB" + screen(2, 2, 1, version=b"87a") + image(0, 0, 2, 2, [0, 1, 1, 0]) + b"\x00;",
         "truncated.gif": (screen(10, 10, 2) + image(0, 0, 10, 10, [2] * 100))[:-9],
         "zero_size_frame.gif": screen(3, 3, 1) + image(0, 0, 0, 0, [1] * 9) + b";",
+        "unknown_extension.gif": screen(2, 2, 1) + b"!\x44" + sub_blocks(b"not for us") + image(0, 0, 2, 2, [0, 1, 1, 0])
+        + b";",
+        "descriptor_without_data.gif": screen(2, 2, 1) + image(0, 0, 2, 2, [0, 1, 1, 0])[:10] + gce(3)
+        + image(0, 0, 2, 2, [1, 0, 0, 1]) + b";",
     }
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:

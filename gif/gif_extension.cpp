@@ -116,7 +116,25 @@ void TGIFExtensionList::LoadFromStream(Stream& stream, TGIFSubImage* parent)
         }
         const std::int64_t position = stream.position();
         const int label = stream.readByte();
-        const TGIFExtensionClass* cls = label >= 0 ? FindExtension(std::uint8_t(label)) : nullptr;
+        if (label < 0) {
+            // The file ends with the introducer.
+            Warning(1, gifmsg::PrematureEnd);
+            return;
+        }
+        const TGIFExtensionClass* cls = FindExtension(std::uint8_t(label));
+        if (!cls) {
+            // A label no class reads (other decoders pass over such blocks too): its data
+            // sub-blocks are skipped and the block is not kept.
+            Warning(1, gifmsg::UnknownExtensionSkipped);
+            if (!gifio::skipSubBlocks(stream)) {
+                Warning(1, gifmsg::PrematureEnd);
+                return;
+            }
+            b = stream.readByte();
+            if (b < 0)
+                return;
+            continue;
+        }
         while (cls) {
             const TGIFExtensionClass* resolved = cls->ResolveClass(cls, stream);
             if (resolved == cls)
@@ -124,8 +142,9 @@ void TGIFExtensionList::LoadFromStream(Stream& stream, TGIFSubImage* parent)
             cls = resolved;
         }
         stream.setPosition(position);
+        // A known label whose class cannot be resolved: the stream ends inside the block.
         if (!cls)
-            throw GIFException(gifmsg::UnknownExtension);
+            throw GIFException(gifmsg::PrematureEnd);
         gifio::stepBack(stream);
         std::unique_ptr<TGIFExtension> extension = cls->Create(parent);
         extension->LoadFromStream(stream);

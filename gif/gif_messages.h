@@ -22,7 +22,6 @@ inline constexpr const char* BitBufferUnderrun = "Decoder bit buffer under-run";
 inline constexpr const char* CircularTableEntry = "Circular decoder table entry";
 inline constexpr const char* UnknownBlockType = "Unknown GIF block type";
 inline constexpr const char* InvalidTrailer = "Invalid Image trailer";
-inline constexpr const char* UnknownExtension = "Unknown extension type";
 inline constexpr const char* InvalidExtensionIntroducer = "Invalid extension introducer";
 inline constexpr const char* ExtensionLabelMismatch = "Internal error: Extension Instance does not match Extension Label";
 inline constexpr const char* UnsupportedAppExtSize = "Unsupported Application Extension block size";
@@ -48,6 +47,11 @@ inline constexpr const char* FileReadWithWarnings = "The file %s was read with w
 inline constexpr const char* WarningRepeats = "times";
 // An animation whose frames, each of the logical screen's size, are too many to open together.
 inline constexpr const char* TooManyFramePixels = "The animation's frames together exceed the supported size";
+// Irregular blocks the reader passes over as warnings: an extension block of a label no class
+// reads, an image descriptor of width or height 0, an image descriptor with no image data.
+inline constexpr const char* UnknownExtensionSkipped = "Unknown extension type skipped";
+inline constexpr const char* ZeroSizeImage = "Image has zero width or height";
+inline constexpr const char* MissingImageData = "Missing image data";
 
 // Progress texts.
 inline constexpr const char* Loading = "Loading...";

@@ -29,6 +29,22 @@ void stepBack(Stream& stream)
     stream.seek(-1, SeekOrigin::Current);
 }
 
+bool skipSubBlocks(Stream& stream)
+{
+    for (;;) {
+        const int length = stream.readByte();
+        if (length < 0)
+            return false;
+        if (length == 0)
+            return true;
+        if (stream.remaining() < length) {
+            skip(stream, length);
+            return false;
+        }
+        stream.seek(length, SeekOrigin::Current);
+    }
+}
+
 void readTextLines(Stream& stream, std::vector<std::string>& lines)
 {
     lines.clear();

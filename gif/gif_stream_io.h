@@ -16,6 +16,9 @@ void readExact(Stream& stream, void* buffer, std::int64_t count);
 void skip(Stream& stream, std::int64_t count);
 // Steps back one byte (used after a byte was read to look ahead).
 void stepBack(Stream& stream);
+// Skips data sub-blocks up to and including the 0 terminator. Returns false when the stream
+// ended before the terminator (a sub-block cut short or its length byte missing).
+bool skipSubBlocks(Stream& stream);
 
 // Reads data sub-blocks as text lines: one line per sub-block, ending at the first zero byte
 // inside it, until a 0 length byte or the end of the stream. The list is cleared first.

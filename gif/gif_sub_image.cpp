@@ -270,15 +270,39 @@ void TGIFSubImage::LoadFromStream(Stream& stream)
     width_ = gifio::readWord(descriptor + 5);
     height_ = gifio::readWord(descriptor + 7);
     packedFields_ = descriptor[9];
-    TGIFImage* image = Image();
-    if ((width_ == 0 || height_ == 0) && image) {
-        width_ = image->Header().ScreenWidth;
-        height_ = image->Header().ScreenHeight;
-        Warning(1, gifmsg::ImageExceedsScreen);
-    }
     if (packedFields_ & 0x80)
         colorMap_.LoadFromStream(stream, 2 << (packedFields_ & 7));
+    const bool zeroSize = width_ == 0 || height_ == 0;
+    if (zeroSize)
+        Warning(1, gifmsg::ZeroSizeImage);
+    if (!hasImageData(stream)) {
+        // A descriptor at the end of the file or right in front of the next block: an empty
+        // frame (its size 0, so that no one looks for pixels it does not have).
+        Warning(1, gifmsg::MissingImageData);
+        width_ = 0;
+        height_ = 0;
+        return;
+    }
+    if (zeroSize) {
+        // Nothing to show (other decoders draw nothing either): an empty frame whose image
+        // data is passed over.
+        stream.readByte(); // the minimum code size
+        if (!gifio::skipSubBlocks(stream))
+            Warning(1, gifmsg::PrematureEnd);
+        return;
+    }
     readPixels(stream);
+}
+
+bool TGIFSubImage::hasImageData(Stream& stream)
+{
+    const int codeSize = stream.readByte();
+    if (codeSize < 0)
+        return false;
+    gifio::stepBack(stream);
+    // The bytes that start the next block cannot be minimum code sizes (all lie above the
+    // largest); any other invalid size is the decoder's to refuse.
+    return codeSize != 0x21 && codeSize != 0x2C && codeSize != 0x3B;
 }
 
 void TGIFSubImage::readPixels(Stream& stream)
@@ -297,8 +321,6 @@ void TGIFSubImage::readPixels(Stream& stream)
         std::fill(data_.begin(), data_.end(), std::uint8_t(t));
 
     const int codeSize = stream.readByte();
-    if (codeSize < 0)
-        return;
     auto decoder = std::make_unique<TLZWDecoder>(stream, codeSize, *this);
     if (!data_.empty()) {
         if (!Interlaced()) {

@@ -145,6 +145,8 @@ private:
     void freeLeastUsedColor(const std::vector<std::size_t>& masked);
     friend class TGIFImage;
     void readPixels(Stream& stream);
+    // Whether image data follows the descriptor: a byte that is no start of another block.
+    static bool hasImageData(Stream& stream);
     void render();
     void renderPlain(const ::Palette& palette);
     void renderDithered(const ::Palette& palette);

@@ -3,6 +3,7 @@
 #include "gif/gif_item.h"
 #include "gif/gif_limits.h"
 #include "gif/gif_messages.h"
+#include "gif/gif_stream_io.h"
 #include "gif/gif_types.h"
 #include "platform/stream.h"
 
@@ -48,6 +49,14 @@ void TLZWDecoder::underrun()
     underrunReported_ = true;
 }
 
+void TLZWDecoder::prematureEnd()
+{
+    // Once per frame: a stream that ended stays ended.
+    if (!prematureEndReported_)
+        item_.Warning(1, gifmsg::PrematureEnd);
+    prematureEndReported_ = true;
+}
+
 bool TLZWDecoder::refill()
 {
     if (done_) {
@@ -63,8 +72,11 @@ bool TLZWDecoder::refill()
     lastByte_ = keep;
     lastBit_ = keep * 8;
     const int length = stream_.readByte();
-    if (length < 0)
+    if (length < 0) {
+        // The file ends inside the image data, without its 0 terminator.
+        prematureEnd();
         return false;
+    }
     int count = 0;
     if (length == 0) {
         done_ = true;
@@ -72,7 +84,7 @@ bool TLZWDecoder::refill()
     } else {
         count = int(stream_.read(buffer_ + keep, length));
         if (count < length)
-            item_.Warning(1, gifmsg::PrematureEnd);
+            prematureEnd();
     }
     lastByte_ = keep + count;
     lastBit_ = lastByte_ * 8;
@@ -109,14 +121,8 @@ inline int TLZWDecoder::getCode()
 
 void TLZWDecoder::skipSubBlocks()
 {
-    std::uint8_t block[255];
-    for (;;) {
-        const int length = stream_.readByte();
-        if (length <= 0)
-            break;
-        if (stream_.read(block, length) < length)
-            break;
-    }
+    if (!gifio::skipSubBlocks(stream_))
+        prematureEnd();
     done_ = true;
     zeroBlockSeen_ = true;
 }

@@ -47,6 +47,8 @@ private:
     std::uint32_t bitsAt(int byte) const;
     bool refill();
     void underrun();
+    // Reports "Premature end of data" (once per frame).
+    void prematureEnd();
     void skipSubBlocks();
 
     Stream& stream_;
@@ -67,6 +69,7 @@ private:
     bool zeroBlockSeen_ = false;
     bool firstCall_ = true;
     bool underrunReported_ = false;
+    bool prematureEndReported_ = false;
     int lastResult_ = 0;
     // Values are kept as the bytes they become in the frame's pixels.
     std::uint16_t prefix_[TableSize];

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -67,15 +68,60 @@ TEST(CliCommands, InfoListsBlocksWarningsAndErrors)
 
     // A fatal error: what was read is still printed, the error under "error", status 1.
     writeFile(dir / "b.gif", screen(2, 2, 1) + descriptor(0, 0, 2, 2) + literalImageData({0, 1, 1, 0}, 2) +
-                                 Bytes{0x21, 0x42, 0});
+                                 Bytes{0x21, 0x01, 12, 0, 0});
     const CliRun bad = runCli("info --json " + (dir / "b.gif").string());
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("\"error\": \"Unknown extension type\""), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("\"error\": \"Premature end of data\""), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("\"width\": 2, \"height\": 2"), std::string::npos) << bad.out;
 
     EXPECT_EQ(runCli("info").status, 2);
     EXPECT_EQ(runCli("info --bogus x.gif").status, 2);
     EXPECT_EQ(runCli("info " + (dir / "missing.gif").string()).status, 1);
+}
+
+TEST(CliCommands, EverySubcommandReadingAGifPrintsItsWarningsOnStandardError)
+{
+    const auto dir = tempDir("warnings");
+    // render starts Qt, which otherwise reports its missing runtime folder on standard error.
+    const auto runtime = dir / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    const Bytes frame = descriptor(0, 0, 2, 2) + literalImageData({0, 1, 1, 0}, 2);
+    writeFile(dir / "sound.gif", screen(2, 2, 1) + gce(5, 0) + frame + frame + Bytes{0x3B});
+    // An extension of a label no one reads, and an image descriptor without image data.
+    writeFile(dir / "damaged.gif", screen(2, 2, 1) + Bytes{0x21, 0x44, 0} + frame + descriptor(0, 0, 2, 2) + Bytes{0x3B});
+    const std::string damaged = (dir / "damaged.gif").string();
+    const std::string warnings = "warning: " + damaged + ": Unknown extension type skipped\n" + "warning: " + damaged +
+                                 ": Missing image data\n";
+    const struct {
+        const char* name;
+        std::string arguments; // FILE stands for the file read
+    } commands[] = {
+        {"info", "info FILE"},
+        {"info --json", "info --json FILE"},
+        {"frames", "frames FILE " + (dir / "frames").string()},
+        {"render", "render FILE " + (dir / "render").string()},
+        {"optimize", "optimize FILE " + (dir / "optimized.gif").string()},
+    };
+    for (const auto& c : commands) {
+        for (const char* name : {"sound.gif", "damaged.gif"}) {
+            std::string arguments = c.arguments;
+            const std::string path = (dir / name).string();
+            arguments.replace(arguments.find("FILE"), 4, path);
+            const CliRun run = runCli(arguments, CliStderr::Only);
+            EXPECT_EQ(run.status, 0) << c.name << " " << name;
+            EXPECT_EQ(run.out, path == damaged ? warnings : "") << c.name << " " << name;
+        }
+    }
+    // A read error still follows the warnings before it.
+    writeFile(dir / "broken.gif", screen(2, 2, 1) + descriptor(0, 0, 2, 2) + Bytes{0x21, 0x01, 12});
+    const std::string broken = (dir / "broken.gif").string();
+    for (const char* command : {"frames", "render", "optimize"}) {
+        const CliRun run = runCli(std::string(command) + " " + broken + " " + (dir / "out").string(), CliStderr::Only);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.out, "warning: " + broken + ": Missing image data\nerror: Premature end of data\n") << command;
+    }
 }
 
 TEST(CliCommands, FramesMatchGiflibImageForImage)

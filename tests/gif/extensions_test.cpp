@@ -177,7 +177,6 @@ TEST(Extensions, ReadErrors)
         Bytes extension;
         const char* error;
     } cases[] = {
-        {"unknown label", Bytes{0x21, 0x77, 0}, "Unknown extension type"},
         {"short identifier block", Bytes{0x21, 0xFF, 5, 1, 2, 3, 4, 5, 0}, "Unsupported Application Extension block size"},
         {"long identifier block", Bytes{0x21, 0xFF, 12} + text("NETSCAPE2.0X") + Bytes{0},
          "Unsupported Application Extension block size"},
@@ -185,10 +184,11 @@ TEST(Extensions, ReadErrors)
         {"buffer sub-block too short", appExtension("NETSCAPE2.0", {Bytes{2, 0, 0}}), "Invalid GIF data"},
         {"plain text cut short", Bytes{0x21, 0x01, 12, 0, 0}, "Premature end of data"},
         {"loop count cut short", Bytes{0x21, 0xFF, 11} + text("NETSCAPE2.0") + Bytes{3, 1, 0}, "Premature end of data"},
-        {"introducer only", Bytes{0x21}, "Unknown extension type"},
+        {"application block size missing", Bytes{0x21, 0xFF}, "Premature end of data"},
+        {"ten-byte identifier cut short", Bytes{0x21, 0xFF, 10, 1, 2, 3}, "Premature end of data"},
     };
     for (const auto& c : cases) {
-        const bool cut = std::string(c.error) == "Premature end of data" || c.extension.size() == 1;
+        const bool cut = std::string(c.error) == "Premature end of data";
         Bytes file = screen(1, 1, 1) + descriptor(0, 0, 1, 1) + literalImageData({0}, 2) + c.extension;
         if (!cut)
             file = file + descriptor(0, 0, 1, 1) + literalImageData({1}, 2) + Bytes{0x3B};

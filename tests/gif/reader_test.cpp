@@ -2,6 +2,7 @@
 // decoding corner cases and the safety limits.
 
 #include "gif/gif_comment_extension.h"
+#include "gif/gif_file_load.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_limits.h"
@@ -54,7 +55,8 @@ TEST(Reader, SignatureVariants)
 
 TEST(Reader, ErrorRewindsTheStreamAndKeepsCompleteFrames)
 {
-    const Bytes file = screen(2, 2, 1) + kFrame + kFrame + Bytes{0x21, 0x44, 0};
+    // A plain text extension cut inside its fixed 13 bytes.
+    const Bytes file = screen(2, 2, 1) + kFrame + kFrame + Bytes{0x21, 0x01, 12, 0, 0};
     auto image = std::make_unique<TGIFImage>();
     MemoryStream stream(file);
     stream.setPosition(0);
@@ -62,7 +64,7 @@ TEST(Reader, ErrorRewindsTheStreamAndKeepsCompleteFrames)
         image->LoadFromStream(stream);
         FAIL();
     } catch (const GIFException& e) {
-        EXPECT_STREQ(e.what(), "Unknown extension type");
+        EXPECT_STREQ(e.what(), "Premature end of data");
     }
     EXPECT_EQ(stream.position(), 0);
     EXPECT_EQ(image->Images().Count(), 2);
@@ -95,16 +97,76 @@ TEST(Reader, StrayBytesTrailerAndBlockTypes)
     EXPECT_EQ(last.GraphicControl->Delay(), 5);
 }
 
-TEST(Reader, ZeroSizedFrameTakesTheScreenSize)
+TEST(Reader, IrregularBlocksOtherDecodersReadAreWarnings)
 {
-    ReadResult r = readGif(screen(3, 2, 1) + descriptor(0, 0, 0, 5) + literalImageData({1, 1, 1, 1, 1, 1}, 2) +
-                           Bytes{0x3B});
+    // Each case: the blocks after a first regular frame. A frame with pixels is kFrame again.
+    const Bytes trailer{0x3B};
+    const Bytes unknownExtension = Bytes{0x21, 0x44} + subBlocks(text("abc") + Bytes(300, 7));
+    const struct {
+        const char* name;
+        Bytes tail;
+        std::vector<bool> emptyFrames; // after the first frame
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"unknown extension label skipped", unknownExtension + kFrame + trailer, {false}, {"Unknown extension type skipped"}},
+        {"unknown extension without data", Bytes{0x21, 0x44, 0} + gce(5, 0) + kFrame + trailer, {false},
+         {"Unknown extension type skipped"}},
+        {"unknown extension cut short", Bytes{0x21, 0x44, 5, 1, 2}, {true},
+         {"Unknown extension type skipped", "Premature end of data"}},
+        {"introducer as the last byte", Bytes{0x21}, {true}, {"Premature end of data"}},
+        {"zero width", descriptor(0, 0, 0, 5) + literalImageData({1, 1}, 2) + kFrame + trailer, {true, false},
+         {"Image has zero width or height"}},
+        {"zero height with a local table", descriptor(0, 0, 3, 0, 2) + literalImageData({1}, 2) + kFrame + trailer,
+         {true, false}, {"Image has zero width or height"}},
+        {"zero size at the end of the file", descriptor(0, 0, 0, 0), {true},
+         {"Image has zero width or height", "Missing image data"}},
+        {"descriptor before the trailer", descriptor(0, 0, 2, 2) + trailer, {true}, {"Missing image data"}},
+        {"descriptor before a descriptor", descriptor(0, 0, 2, 2) + kFrame + trailer, {true, false}, {"Missing image data"}},
+        {"descriptor before an extension", descriptor(0, 0, 2, 2) + gce(5, 0) + kFrame + trailer, {true, false},
+         {"Missing image data"}},
+        {"descriptor at the end of the file", descriptor(0, 0, 2, 2, 1), {true}, {"Missing image data"}},
+    };
+    for (const auto& c : cases) {
+        ReadResult r = readGif(screen(2, 2, 1) + kFrame + c.tail);
+        ASSERT_EQ(r.error, "") << c.name;
+        EXPECT_EQ(r.warnings, c.warnings) << c.name;
+        ASSERT_EQ(r.image->Images().Count(), int(c.emptyFrames.size()) + 1) << c.name;
+        EXPECT_EQ(r.image->Images().Items(0).Data(), kPixels) << c.name;
+        for (std::size_t i = 0; i < c.emptyFrames.size(); ++i) {
+            const TGIFSubImage& f = r.image->Images().Items(int(i) + 1);
+            EXPECT_EQ(f.Empty(), c.emptyFrames[i]) << c.name << " " << i;
+            if (!c.emptyFrames[i]) {
+                EXPECT_EQ(f.Data(), kPixels) << c.name << " " << i;
+            }
+        }
+    }
+    // The skipped block leaves nothing behind: the frame after it has only the extensions read.
+    ReadResult r = readGif(screen(2, 2, 1) + Bytes{0x21, 0x44, 0} + gce(5, 0) + kFrame + trailer);
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.warnings, std::vector<std::string>{"Image exceeds Logical Screen size"});
-    const TGIFSubImage& f = r.image->Images().Items(0);
-    EXPECT_EQ(f.Width(), 3);
-    EXPECT_EQ(f.Height(), 2);
-    EXPECT_EQ(f.Data(), std::vector<std::uint8_t>(6, 1));
+    ASSERT_EQ(r.image->Images().Items(0).Extensions().Count(), 1);
+    EXPECT_TRUE(r.image->Images().Items(0).GraphicControl);
+}
+
+TEST(Reader, ImageDataCutShortIsReported)
+{
+    // literalImageData ends with its 0 terminator; the file ends at a sub-block boundary, where
+    // no length byte tells that data is missing.
+    const Bytes data = literalImageData({0, 1, 1, 0}, 2);
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::vector<std::uint8_t> pixels;
+    } cases[] = {
+        {"terminator missing", descriptor(0, 0, 2, 2) + Bytes(data.begin(), data.end() - 1), kPixels},
+        {"no sub-block after the code size", descriptor(0, 0, 2, 2) + Bytes{2}, std::vector<std::uint8_t>(4, 0)},
+    };
+    for (const auto& c : cases) {
+        ReadResult r = readGif(screen(2, 2, 1) + c.frame);
+        ASSERT_EQ(r.error, "") << c.name;
+        EXPECT_EQ(r.warnings, std::vector<std::string>{"Premature end of data"}) << c.name;
+        ASSERT_EQ(r.image->Images().Count(), 1) << c.name;
+        EXPECT_EQ(r.image->Images().Items(0).Data(), c.pixels) << c.name;
+    }
 }
 
 TEST(Reader, ShortDataKeepsTheFillValue)
@@ -339,4 +401,61 @@ TEST(Reader, FilesThroughTheGraphicInterface)
     ASSERT_EQ(copy.Images().Count(), 1);
     EXPECT_EQ(copy.Images().Items(0).Data(), image.Images().Items(0).Data());
     std::filesystem::remove_all(dir);
+}
+
+TEST(Reader, LoadGIFFileReturnsWarningsErrorAndTheFramesRead)
+{
+    const auto dir = tempDir("load");
+    const struct {
+        const char* name;
+        Bytes file;
+        int frames;
+        std::vector<std::string> warnings;
+        std::string error;
+    } cases[] = {
+        {"well-formed", screen(2, 2, 1) + gce(5, 0) + kFrame + kFrame + Bytes{0x3B}, 2, {}, ""},
+        {"damaged", screen(2, 2, 1) + Bytes{0x21, 0x44, 0} + kFrame + Bytes{0x3C}, 1,
+         {"Unknown extension type skipped", "Unknown GIF block type", "Invalid Image trailer"}, ""},
+        {"broken", screen(2, 2, 1) + kFrame + descriptor(0, 0, 2, 2) + Bytes{0x21, 0x01, 12}, 2, {"Missing image data"},
+         "Premature end of data"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / (std::string(c.name) + ".gif");
+        writeFileAtomically(path, c.file.data(), c.file.size());
+        const TGIFLoadResult r = LoadGIFFile(path);
+        ASSERT_TRUE(r.Image) << c.name;
+        EXPECT_EQ(r.Image->Images().Count(), c.frames) << c.name;
+        EXPECT_EQ(r.Image->Images().Items(0).Data(), kPixels) << c.name;
+        EXPECT_EQ(r.Warnings, c.warnings) << c.name;
+        EXPECT_EQ(r.Error, c.error) << c.name;
+        EXPECT_FALSE(r.Image->OnWarning) << c.name; // no handler left pointing into the load
+    }
+    EXPECT_ANY_THROW(LoadGIFFile(dir / "missing.gif"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Reader, WarningCollectorGivesThePreviousHandlerBack)
+{
+    const Bytes damaged = screen(2, 2, 1) + kFrame + Bytes{0x3C};
+    const Bytes broken = screen(2, 2, 1) + kFrame + Bytes{0x21, 0x44, 0, 0x21, 0x01, 12};
+    TGIFImage image;
+    std::vector<std::string> outer;
+    image.OnWarning = [&](const TGIFObject*, int, const std::string& m) { outer.push_back(m); };
+    {
+        TGIFWarningCollector collector(image);
+        MemoryStream stream(damaged);
+        image.LoadFromStream(stream);
+        EXPECT_EQ(collector.Warnings(), (std::vector<std::string>{"Unknown GIF block type", "Invalid Image trailer"}));
+    }
+    EXPECT_TRUE(outer.empty());
+    try {
+        TGIFWarningCollector collector(image);
+        MemoryStream stream(broken);
+        image.LoadFromStream(stream);
+        FAIL();
+    } catch (const GIFException&) {
+    }
+    MemoryStream stream(damaged);
+    image.LoadFromStream(stream);
+    EXPECT_EQ(outer, (std::vector<std::string>{"Unknown GIF block type", "Invalid Image trailer"}));
 }

@@ -11,13 +11,14 @@ struct CliRun {
     std::string out;
 };
 
-enum class CliStderr { Discard, Merge };
+// What out collects: standard output alone (Discard), both (Merge), or standard error alone (Only).
+enum class CliStderr { Discard, Merge, Only };
 
 inline CliRun runCli(const std::string& arguments, CliStderr errors = CliStderr::Discard)
 {
     CliRun run;
-    const std::string command =
-        std::string(ZOETRA_CLI_PATH) + " " + arguments + (errors == CliStderr::Merge ? " 2>&1" : " 2>/dev/null");
+    const char* redirection = errors == CliStderr::Merge ? " 2>&1" : errors == CliStderr::Only ? " 2>&1 >/dev/null" : " 2>/dev/null";
+    const std::string command = std::string(ZOETRA_CLI_PATH) + " " + arguments + redirection;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;

@@ -1,0 +1,19 @@
+#pragma once
+// Reading a GIF file for a subcommand: every warning the GIF library reports while reading is
+// printed on standard error as "warning: FILE: MESSAGE", so that a damaged file that still
+// reads is never taken for a sound one. A well-formed file prints nothing.
+
+#include "gif/gif_file_load.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The GIF in bytes (the contents of the file path) read with its warnings printed. A read error
+// is returned in Error with the images read before it, for the subcommands that still show them.
+TGIFLoadResult readGif(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The same for the file path; errors of the file itself pass on.
+TGIFLoadResult readGifFile(const std::string& path);
+// The image of a read that must have succeeded: a read error passes on as GIFException.
+std::unique_ptr<TGIFImage> wholeImage(TGIFLoadResult read);
