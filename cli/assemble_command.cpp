@@ -2,6 +2,7 @@
 // editor assembles its frames.
 
 #include "cli/command.h"
+#include "cli/gif_input.h"
 #include "cli/method_names.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/animation_assembly.h"
@@ -104,12 +105,12 @@ int runAssemble(const std::vector<std::string>& args)
     // gives every frame its animation shows, with the delays of its images.
     std::vector<SourceFrame> pictures;
     for (const std::string& file : files) {
-        FileWarnings warnings;
-        std::optional<std::vector<SourceFrame>> loaded = loadFrameImages(file, warnings.sink());
+        std::vector<std::string> warnings;
+        std::optional<std::vector<SourceFrame>> loaded =
+            loadFrameImages(file, [&](const std::string& message) { warnings.push_back(message); });
         if (!loaded)
             throw Exception(fileErrorText(file, "pictures are .bmp, .gif, .jpg, .jpeg, .ico, .png or .webp files"));
-        if (!warnings.empty())
-            std::fprintf(stderr, "warning: %s\n", warnings.report(file).c_str());
+        printReadWarnings(file, warnings);
         for (SourceFrame& frame : *loaded) {
             if (!pictures.empty())
                 fitToFrame(frame.picture, pictures.front().picture.width(), pictures.front().picture.height());

@@ -8,10 +8,15 @@ TGIFLoadResult readGif(const std::string& path, const std::vector<std::uint8_t>&
 {
     MemoryStream stream(bytes);
     TGIFLoadResult read = LoadGIF(stream);
-    std::fflush(stdout);
-    for (const std::string& w : read.Warnings)
-        std::fprintf(stderr, "warning: %s: %s\n", path.c_str(), w.c_str());
+    printReadWarnings(path, read.Warnings);
     return read;
+}
+
+void printReadWarnings(const std::string& path, const std::vector<std::string>& warnings)
+{
+    std::fflush(stdout);
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "warning: %s: %s\n", path.c_str(), w.c_str());
 }
 
 TGIFLoadResult readGifFile(const std::string& path)

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Prints each warning of the file path on standard error as "warning: FILE: MESSAGE" (after
+// what standard output holds so far).
+void printReadWarnings(const std::string& path, const std::vector<std::string>& warnings);
+
 // The GIF in bytes (the contents of the file path) read with its warnings printed. A read error
 // is returned in Error with the images read before it, for the subcommands that still show them.
 TGIFLoadResult readGif(const std::string& path, const std::vector<std::uint8_t>& bytes);

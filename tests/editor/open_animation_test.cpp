@@ -324,8 +324,8 @@ TEST(AssembleCommand, AGIFInputGivesEveryShownFrameWithItsDelay)
         EXPECT_EQ(reencoded[i].delay, original[i].delay) << "frame " << i;
     }
 
-    // --delay sets every frame's delay; a damaged input still gives its frames and one warning
-    // report naming it.
+    // --delay sets every frame's delay; a damaged input still gives its frames and warnings
+    // naming it, as every subcommand prints them.
     std::vector<std::uint8_t> damaged = bytes;
     damaged.resize(damaged.size() - 4);
     const QString damagedInput = dir.filePath("damaged.gif");
@@ -333,8 +333,7 @@ TEST(AssembleCommand, AGIFInputGivesEveryShownFrameWithItsDelay)
     const CliRun second =
         runCli("assemble --delay 33 -o " + out + " " + damagedInput.toStdString(), CliStderr::Merge);
     ASSERT_EQ(second.status, 0) << second.out;
-    EXPECT_NE(second.out.find("warning: The file \"" + damagedInput.toStdString() + "\" was read with warnings:"),
-              std::string::npos)
+    EXPECT_NE(second.out.find("warning: " + damagedInput.toStdString() + ": "), std::string::npos)
         << second.out;
     for (const TGIFRenderedFrame& frame : renderedFrames(readFileBytes(out)))
         EXPECT_EQ(frame.delay, 33);
