@@ -31,6 +31,7 @@ int runAssemble(const std::vector<std::string>& args)
     TReductionMethod method = rdQuantizeWindows;
     int bits = 8;
     TDitherMethod dither = dtFloydSteinberg;
+    bool animationPalette = false;
     std::vector<std::string> files;
 
     bool optionsEnded = false;
@@ -80,9 +81,11 @@ int runAssemble(const std::vector<std::string>& args)
         } else if (arg == "--palette") {
             // rdPalette needs a palette of the caller's and is not offered.
             const auto m = reductionMethodByName(value);
-            if (!m || *m == rdPalette)
+            animationPalette = value == kAnimationPaletteName;
+            if (!animationPalette && (!m || *m == rdPalette))
                 return cliUsageError("assemble: unknown palette method '" + value + "'");
-            method = *m;
+            if (m)
+                method = *m;
         } else if (arg == "--dither") {
             const auto d = ditherMethodByName(value);
             if (!d)
@@ -120,6 +123,8 @@ int runAssemble(const std::vector<std::string>& args)
     options.merge = merge;
     options.crop = crop;
     options.reduce = [&](Bitmap& work) { reduceFrameBitmap(work, method, bits, dither); };
+    options.animationPalette = animationPalette;
+    options.paletteDither = dither;
     options.chosenPaletteMethod = [&] { return method; };
     options.chosenDitherMethod = [&] { return dither; };
 
@@ -145,7 +150,8 @@ const CommandRegistration registration(CliCommand{
     "--loop N: loop count, 0 = forever (default 0).\n"
     "--transparent: the colour of each frame's bottom-left pixel is transparent.\n"
     "--palette: none, windows20, windows256, windowsgray, monochrome, grayscale, webpalette,\n"
-    "  quantize, quantizewindows (default).\n"
+    "  quantize, quantizewindows (default): each frame gets its own palette; animation: one\n"
+    "  palette of 256 colours (255 with --transparent or --merge) made from all frames.\n"
     "--bits N: colours of quantize as 2^N, N from 1 to 8 (default 8).\n"
     "--dither: nearest, floydsteinberg (default), stucki, sierra, jajuni, stevearche, burkes.\n"
     "--merge, --crop: leave out what repeats between frames.",

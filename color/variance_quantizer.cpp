@@ -219,15 +219,18 @@ void TVarianceQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uin
         noteExact(std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue);
 }
 
-void TVarianceQuantizer::addRow(const std::uint8_t* bgr, int width, std::int64_t step)
+void TVarianceQuantizer::addRow(const std::uint8_t* bgr, int width, std::int64_t step, TColor excluded)
 {
     std::int64_t x = skip_;
-    for (; x < width; x += step)
-        AddColor(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+    for (; x < width; x += step) {
+        const std::uint8_t* p = bgr + 3 * x;
+        if (rgbColor(p[2], p[1], p[0]) != excluded)
+            AddColor(p[2], p[1], p[0]);
+    }
     skip_ = x - width;
 }
 
-void TVarianceQuantizer::AddBitmap(const Bitmap& bitmap, std::int64_t step)
+void TVarianceQuantizer::AddBitmap(const Bitmap& bitmap, std::int64_t step, TColor excluded)
 {
     step = std::max<std::int64_t>(step, 1);
     if (bitmap.width() <= 0 || bitmap.height() <= 0)
@@ -235,11 +238,11 @@ void TVarianceQuantizer::AddBitmap(const Bitmap& bitmap, std::int64_t step)
     if (bitmap.pixelFormat() != pf24bit) {
         Bitmap copy(bitmap);
         copy.setPixelFormat(pf24bit);
-        AddBitmap(copy, step);
+        AddBitmap(copy, step, excluded);
         return;
     }
     for (int y = 0; y < bitmap.height(); ++y)
-        addRow(bitmap.scanLine(y), bitmap.width(), step);
+        addRow(bitmap.scanLine(y), bitmap.width(), step, excluded);
 }
 
 std::vector<PaletteEntry> TVarianceQuantizer::MakeColors(int count) const
@@ -320,8 +323,7 @@ Palette MakeVariancePalette(const std::vector<const Bitmap*>& bitmaps, int count
     for (const Bitmap* b : bitmaps)
         if (b)
             total += std::int64_t(std::max(b->width(), 0)) * std::max(b->height(), 0);
-    maxSamples = std::max<std::int64_t>(maxSamples, 1);
-    const std::int64_t step = std::max<std::int64_t>(1, (total + maxSamples - 1) / maxSamples);
+    const std::int64_t step = VarianceSampleStep(total, maxSamples);
     TVarianceQuantizer quantizer;
     for (const Bitmap* b : bitmaps)
         if (b)

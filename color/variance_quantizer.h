@@ -44,9 +44,10 @@ public:
     TVarianceQuantizer(const TVarianceQuantizer&) = delete;
     TVarianceQuantizer& operator=(const TVarianceQuantizer&) = delete;
 
-    // Adds every step-th pixel of the bitmap (step below 1 counts as 1). A bitmap that is not
+    // Adds every step-th pixel of the bitmap (step below 1 counts as 1), leaving out pixels of
+    // the excluded colour (a transparent frame's key colour; clNone: none). A bitmap that is not
     // 24 bits per pixel is read through a 24-bit copy; the bitmap itself is not changed.
-    void AddBitmap(const Bitmap& bitmap, std::int64_t step = 1);
+    void AddBitmap(const Bitmap& bitmap, std::int64_t step = 1, TColor excluded = clNone);
     void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     // Pixels added so far.
@@ -57,7 +58,7 @@ public:
 
 private:
     struct Histogram;
-    void addRow(const std::uint8_t* bgr, int width, std::int64_t step);
+    void addRow(const std::uint8_t* bgr, int width, std::int64_t step, TColor excluded);
     void noteExact(std::uint32_t rgb);
 
     std::unique_ptr<Histogram> histogram_;
@@ -72,6 +73,13 @@ private:
 
 // Pixels sampled at most by MakeVariancePalette unless told otherwise.
 constexpr std::int64_t kVarianceQuantizerSamples = std::int64_t(1) << 22;
+
+// The step AddBitmap takes to sample about maxSamples of total pixels (1 when they are fewer).
+constexpr std::int64_t VarianceSampleStep(std::int64_t total, std::int64_t maxSamples = kVarianceQuantizerSamples)
+{
+    maxSamples = maxSamples < 1 ? 1 : maxSamples;
+    return total <= maxSamples ? 1 : (total + maxSamples - 1) / maxSamples;
+}
 
 // A palette of at most count colours (1..256) for the pixels of all the bitmaps together,
 // sampled evenly down to about maxSamples pixels. Empty bitmaps are skipped.

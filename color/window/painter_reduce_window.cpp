@@ -1,5 +1,6 @@
 #include "color/window/painter_reduce_window.h"
 
+#include "color/variance_quantizer.h"
 #include "editor/assembly/frame_reduction.h"
 #include "editor/assembly/gif_operations.h"
 #include "gif/gif_image.h"
@@ -115,6 +116,10 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     }
     MenuPaletteOptimizedWindows256 = addRadioItem(MenuPalette, paletteGroup_, "MenuPaletteOptimizedWindows256",
                                                   "&Optimized Windows (256 colors)");
+    MenuPaletteAnimation =
+        addRadioItem(MenuPalette, paletteGroup_, "MenuPaletteAnimation", "Optimized for all frames");
+    MenuPaletteAnimation->setStatusTip("One palette made from the colours of every frame, for the whole animation");
+    MenuPaletteAnimation->setToolTip(MenuPaletteAnimation->statusTip());
     MenuPaletteOptimizedWindows256->setChecked(true);
     MenuPaletteOptimized256->setChecked(true);
     // The platform calls the palette item's handler when its submenu opens, which checks it.
@@ -207,7 +212,10 @@ void TPainterReduceF::readSettings(TReductionMethod& method, TDitherMethod& dith
             method = value;
             break;
         }
-    DefaultReductionMethod = method;
+    if (MenuPaletteAnimation->isChecked())
+        method = rdPalette;
+    // A GIF image made on its own cannot be handed a palette: it optimizes its own.
+    DefaultReductionMethod = method == rdPalette ? rdQuantize : method;
 
     const std::pair<QAction*, TDitherMethod> dithers[] = {
         {MenuDitheringFloydSteinberg, dtFloydSteinberg}, {MenuDitheringStucki, dtStucki},
@@ -231,7 +239,26 @@ void TPainterReduceF::ReduceFrame(Bitmap& bitmap)
     readSettings(method, dither);
     ChosenPaletteMethod = method;
     ChosenDitherMethod = dither;
-    reduceFrameBitmap(bitmap, progressHandler());
+    reduceWithChoice(bitmap, dither);
+}
+
+void TPainterReduceF::reduceWithChoice(Bitmap& bitmap, TDitherMethod dither)
+{
+    if (!MenuPaletteAnimation->isChecked()) {
+        reduceFrameBitmap(bitmap, progressHandler());
+        return;
+    }
+    const Palette palette = MakeVariancePalette({&bitmap}, bitmap.transparent() ? 255 : 256);
+    reduceFrameToPalette(bitmap, palette, dither);
+}
+
+TPainterReduceF::AnimationChoice TPainterReduceF::AnimationReduction()
+{
+    TReductionMethod method;
+    AnimationChoice choice;
+    readSettings(method, choice.dither);
+    choice.animationPalette = method == rdPalette;
+    return choice;
 }
 
 void TPainterReduceF::setSourcePicture(std::optional<Bitmap> picture)
@@ -268,7 +295,13 @@ void TPainterReduceF::ButtonConvertClick()
     readSettings(method, dither);
     TGIFImage gif; // takes the defaults just read
     gif.onProgress = progressHandler();
-    gif.Add(*source_);
+    if (method == rdPalette) {
+        Bitmap reduced(*source_);
+        reduceWithChoice(reduced, dither);
+        gif.Add(reduced); // an indexed picture keeps its colours
+    } else {
+        gif.Add(*source_);
+    }
     MemoryStream stream;
     gif.SaveToStream(stream);
     sizecap->setText(QStringLiteral("Size= %1 bytes").arg(stream.size()));

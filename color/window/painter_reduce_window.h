@@ -2,6 +2,11 @@
 // TPainterReduceF, "GIF Optimizer": the palette and dithering every frame is reduced with. The
 // choice is the checked state of the window's menus; ReduceFrame applies it. The window also
 // converts one frame to show the result and the size of the GIF it makes.
+//
+// "Optimized for all frames" asks the assembly for one palette made from every frame
+// (AnimationChoice); a single frame, in ReduceFrame and the preview, gets that palette made
+// from its own pixels. The process-wide default method then is rdQuantize, the per-image
+// optimized palette, since a GIF image on its own has no palette to be given.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
@@ -35,6 +40,13 @@ public:
     // the process-wide default and the chosen method).
     void ReduceFrame(Bitmap& bitmap);
 
+    // What the assembly of a whole animation needs of the menus' choice beyond ReduceFrame.
+    struct AnimationChoice {
+        bool animationPalette = false; // "Optimized for all frames" is checked
+        TDitherMethod dither = dtFloydSteinberg;
+    };
+    AnimationChoice AnimationReduction();
+
     // The picture to convert (the main window draws the frame here before showing the window);
     // an empty optional: none.
     void setSourcePicture(std::optional<Bitmap> picture);
@@ -62,6 +74,7 @@ public:
     QAction* MenuPaletteOptimized128 = nullptr;
     QAction* MenuPaletteOptimized256 = nullptr;
     QAction* MenuPaletteOptimizedWindows256 = nullptr;
+    QAction* MenuPaletteAnimation = nullptr; // "Optimized for all frames"
     QMenu* MenuDithering = nullptr;
     QAction* MenuDitheringFloydSteinberg = nullptr;
     QAction* MenuDitheringNearest = nullptr;
@@ -92,6 +105,9 @@ protected:
 private:
     // The menus' choice into the process-wide defaults; returns the palette and dither methods.
     void readSettings(TReductionMethod& method, TDitherMethod& dither);
+    // Reduces bitmap in place with the choice just read: to the palette of its own pixels when
+    // the palette is optimized for all frames, else through a GIF image under the defaults.
+    void reduceWithChoice(Bitmap& bitmap, TDitherMethod dither);
     void ReduceProgress(ProgressStage stage, int percent);
     Graphic::ProgressEvent progressHandler();
     void showPicture(QLabel* image, const std::optional<Bitmap>& picture);

@@ -63,7 +63,8 @@ TEST_F(ReduceWindowTest, StartUpStateOfTheMenusAndTheWindow)
     EXPECT_EQ(captions(window_->MenuPalette),
               (QStringList{"&None", "&Windows system (20 colors)", "W&indows halftone (256 colors)",
                            "W&in&dows grayscale (4 colors)", "&Monochrome (black/white)", "&Grayscale (256 shades)",
-                           "N&etscape (216 colors)", "&Optimized (256 colors)", "&Optimized Windows (256 colors)"}));
+                           "N&etscape (216 colors)", "&Optimized (256 colors)", "&Optimized Windows (256 colors)",
+                           "Optimized for all frames"}));
     EXPECT_EQ(captions(window_->MenuPaletteOptimizedMenu),
               (QStringList{"8 colors", "16 colors", "32 colors", "64 colors", "128 colors", "256 colors"}));
     EXPECT_EQ(window_->MenuDithering->title(), "&Dithering");
