@@ -32,6 +32,7 @@ int runAssemble(const std::vector<std::string>& args)
     int bits = 8;
     TDitherMethod dither = dtFloydSteinberg;
     bool animationPalette = false;
+    bool stable = false;
     std::vector<std::string> files;
 
     bool optionsEnded = false;
@@ -52,10 +53,10 @@ int runAssemble(const std::vector<std::string>& args)
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if (arg == "--transparent" || arg == "--merge" || arg == "--crop") {
+        if (arg == "--transparent" || arg == "--merge" || arg == "--crop" || arg == "--stable") {
             if (hasValue)
                 return cliUsageError("assemble: " + arg + " takes no value");
-            (arg == "--transparent" ? transparent : arg == "--merge" ? merge : crop) = true;
+            (arg == "--transparent" ? transparent : arg == "--merge" ? merge : arg == "--crop" ? crop : stable) = true;
             continue;
         }
         if (arg != "-o" && arg != "--delay" && arg != "--loop" && arg != "--palette" && arg != "--bits" &&
@@ -100,6 +101,8 @@ int runAssemble(const std::vector<std::string>& args)
     }
     if (output.empty())
         return cliUsageError("assemble: -o OUT is required");
+    if (stable && !animationPalette)
+        return cliUsageError("assemble: --stable needs --palette animation");
     if (files.empty())
         return cliUsageError("assemble: expected at least one picture file");
 
@@ -125,6 +128,7 @@ int runAssemble(const std::vector<std::string>& args)
     options.reduce = [&](Bitmap& work) { reduceFrameBitmap(work, method, bits, dither); };
     options.animationPalette = animationPalette;
     options.paletteDither = dither;
+    options.stableDither = stable;
     options.chosenPaletteMethod = [&] { return method; };
     options.chosenDitherMethod = [&] { return dither; };
 
@@ -141,7 +145,7 @@ int runAssemble(const std::vector<std::string>& args)
 const CommandRegistration registration(CliCommand{
     "assemble",
     "assemble -o OUT [--delay N] [--loop N] [--transparent] [--palette METHOD] [--bits N]\n"
-    "         [--dither METHOD] [--merge] [--crop] IMAGE...",
+    "         [--dither METHOD] [--stable] [--merge] [--crop] IMAGE...",
     "Assembles BMP, GIF (first image), JPEG and ICO pictures into one animated GIF, as the\n"
     "editor does: the first picture fixes the frame size and the others are stretched into it\n"
     "keeping their proportions; every frame is reduced to at most 256 colours; the colour\n"
@@ -154,6 +158,9 @@ const CommandRegistration registration(CliCommand{
     "  palette of 256 colours (255 with --transparent or --merge) made from all frames.\n"
     "--bits N: colours of quantize as 2^N, N from 1 to 8 (default 8).\n"
     "--dither: nearest, floydsteinberg (default), stucki, sierra, jajuni, stevearche, burkes.\n"
+    "--stable: with --palette animation, pixels that do not change from one frame to the next\n"
+    "  keep their colour and only changed pixels are dithered, so --merge and --crop can leave\n"
+    "  unchanged areas out.\n"
     "--merge, --crop: leave out what repeats between frames.",
     runAssemble,
 });

@@ -109,6 +109,7 @@ void TZoetraF::CreateAnimation(bool all)
         const TPainterReduceF::AnimationChoice choice = reduceWindow_->AnimationReduction();
         options.animationPalette = choice.animationPalette;
         options.paletteDither = choice.dither;
+        options.stableDither = choice.stable;
     }
     int done = 0;
     AssemblyProgress->setValue(0);

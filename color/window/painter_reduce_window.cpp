@@ -120,6 +120,7 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
         addRadioItem(MenuPalette, paletteGroup_, "MenuPaletteAnimation", "Optimized for all frames");
     MenuPaletteAnimation->setStatusTip("One palette made from the colours of every frame, for the whole animation");
     MenuPaletteAnimation->setToolTip(MenuPaletteAnimation->statusTip());
+    MenuPalette->setToolTipsVisible(true);
     MenuPaletteOptimizedWindows256->setChecked(true);
     MenuPaletteOptimized256->setChecked(true);
     // The platform calls the palette item's handler when its submenu opens, which checks it.
@@ -140,6 +141,16 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     MenuDitheringJaJuNi = addRadioItem(MenuDithering, ditherGroup_, "MenuDitheringJaJuNi", "JaJuNi");
     MenuDitheringSteveArche = addRadioItem(MenuDithering, ditherGroup_, "MenuDitheringSteveArche", "SteveArche");
     MenuDitheringFloydSteinberg->setChecked(true);
+    MenuDithering->addSeparator();
+    MenuDitheringStable = MenuDithering->addAction("Hold still between frames");
+    MenuDitheringStable->setObjectName("MenuDitheringStable");
+    MenuDitheringStable->setCheckable(true);
+    MenuDitheringStable->setStatusTip(
+        "With \"Optimized for all frames\": a pixel that does not change from one frame to the next keeps "
+        "the colour it had, and only the changed pixels are dithered. Unchanged areas then stay identical, "
+        "so merging and cropping can leave them out and the file gets smaller.");
+    MenuDitheringStable->setToolTip(MenuDitheringStable->statusTip());
+    MenuDithering->setToolTipsVisible(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -258,6 +269,7 @@ TPainterReduceF::AnimationChoice TPainterReduceF::AnimationReduction()
     AnimationChoice choice;
     readSettings(method, choice.dither);
     choice.animationPalette = method == rdPalette;
+    choice.stable = MenuDitheringStable->isChecked();
     return choice;
 }
 

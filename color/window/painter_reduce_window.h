@@ -44,6 +44,7 @@ public:
     struct AnimationChoice {
         bool animationPalette = false; // "Optimized for all frames" is checked
         TDitherMethod dither = dtFloydSteinberg;
+        bool stable = false; // "Hold still between frames" is checked
     };
     AnimationChoice AnimationReduction();
 
@@ -83,6 +84,7 @@ public:
     QAction* MenuDitheringSierra = nullptr;
     QAction* MenuDitheringJaJuNi = nullptr;
     QAction* MenuDitheringSteveArche = nullptr;
+    QAction* MenuDitheringStable = nullptr; // on/off, below the methods
 
     QWidget* PanelSource = nullptr;
     QWidget* PanelDestination = nullptr;

@@ -29,6 +29,9 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
             transparent |= frame.bitmap != nullptr && frame.transparent;
         palette = makeAnimationPalette(frames, transparent || options.merge ? 255 : 256);
     }
+    // The frame before, as source and as reduced, for dithering that holds still.
+    Bitmap previousSource;
+    Bitmap previousResult;
     for (const AssemblyFrame& frame : frames) {
         if (frame.bitmap == nullptr)
             continue;
@@ -36,10 +39,17 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         // The frame's flag decides, whatever the bitmap's own marking: the reduction and the
         // conversion find the transparent pixels through it.
         work.setTransparent(frame.transparent);
-        if (palette)
+        if (palette && options.stableDither) {
+            const TReductionHold hold{&previousSource, &previousResult};
+            reduceFrameToPalette(work, *palette, options.paletteDither, previousResult.empty() ? nullptr : &hold);
+            previousSource = *frame.bitmap;
+            previousSource.setPixelFormat(pf24bit);
+            previousResult = work;
+        } else if (palette) {
             reduceFrameToPalette(work, *palette, options.paletteDither);
-        else
+        } else {
             options.reduce(work);
+        }
         if (options.frameReduced)
             options.frameReduced(work);
         AddToAnimation(gif, work, frame.transparent, frame.delay, options.loopCount);

@@ -38,6 +38,10 @@ struct AssemblyOptions {
     // paletteDither, and reduce is not called.
     bool animationPalette = false;
     TDitherMethod paletteDither = dtFloydSteinberg;
+    // Dithering that holds still, with the animation palette: a pixel whose colour did not change
+    // since the frame before keeps that frame's index and the error diffusion runs over the
+    // changed pixels only, so unchanged areas are identical and merge and crop leave them out.
+    bool stableDither = false;
     // The palette and dither method reduce last applied, for the optimizer.
     std::function<TReductionMethod()> chosenPaletteMethod;
     std::function<TDitherMethod()> chosenDitherMethod;

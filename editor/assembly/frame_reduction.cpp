@@ -23,7 +23,7 @@ void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDithe
     reduceFrameBitmap(bitmap, progress);
 }
 
-void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither)
+void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither, const TReductionHold* hold)
 {
     const bool transparent = bitmap.transparent();
     Palette colors = palette;
@@ -33,7 +33,7 @@ void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod 
         colors.append(PaletteEntry{});
     Bitmap source(bitmap);
     source.setPixelFormat(pf24bit);
-    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors);
+    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors, hold);
     if (transparent && !reduced.empty()) {
         // The colour table has 256 entries, zero (black) past the palette's own.
         const TColor key = source.transparentColor();

@@ -4,6 +4,7 @@
 // frame's picture back; or, with one palette for the whole animation, it is reduced to that
 // palette.
 
+#include "color/reduce_to_palette.h"
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
@@ -23,4 +24,8 @@ void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDithe
 // transparent colour get the entry right after the palette's colours (black), so that they
 // share an index with no visible pixel: the palette then holds at most 255 colours (a longer
 // one is cut to 255); an empty palette counts as black alone. On an error the bitmap is left as it was.
-void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither);
+// With a hold, pixels that did not change since the frame before keep its index (see
+// TReductionHold): hold->previousSource is that frame's 24-bit copy, hold->previousResult what
+// this function made of it.
+void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither,
+                          const TReductionHold* hold = nullptr);

@@ -184,6 +184,85 @@ TEST(AnimationPalette, CommandLineAssemblesWithOnePaletteForAllFrames)
     EXPECT_NE(runCli("--help").out.find("animation: one"), std::string::npos);
 }
 
+// A screen-recording-like frame: a fine-grained background of many colours that never changes
+// and a 6 x 6 red square at (left, top).
+Bitmap recordingFrame(int left, int top)
+{
+    Bitmap frame(64, 48, pf24bit);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool square = x >= left && x < left + 6 && y >= top && y < top + 6;
+            frame.setPixel(x, y, square ? rgbColor(255, 0, 0)
+                                        : rgbColor(std::uint8_t((x * y) % 61), std::uint8_t(60 + x * 3),
+                                                   std::uint8_t(40 + y * 4 + (x * 7 + y * 13) % 23)));
+        }
+    return frame;
+}
+
+struct Square {
+    int left, top;
+};
+
+// Bounds of each image after the first of the recording assembled with one palette, Floyd-
+// Steinberg, merge and crop.
+std::vector<Rect> recordingBounds(const std::vector<Square>& squares, bool stable)
+{
+    std::vector<Bitmap> sources;
+    for (const Square& q : squares)
+        sources.push_back(recordingFrame(q.left, q.top));
+    AssemblyOptions options;
+    options.animationPalette = true;
+    options.paletteDither = dtFloydSteinberg;
+    options.stableDither = stable;
+    options.merge = true;
+    options.crop = true;
+    TGIFImage gif;
+    Bitmap work;
+    assembleAnimation(gif, framesOf(sources), options, work);
+    std::vector<Rect> bounds;
+    for (int i = 1; i < gif.Images().Count(); ++i)
+        bounds.push_back(gif.Images().Items(i).BoundsRect());
+    return bounds;
+}
+
+TEST(StableDithering, MergeAndCropLeaveOnlyTheChangedRectangleOfARecording)
+{
+    const std::vector<Square> squares = {{4, 4}, {10, 6}, {16, 8}, {30, 30}, {30, 30}, {33, 31}};
+    const std::vector<Rect> held = recordingBounds(squares, true);
+    // The unchanged fifth frame is cropped away and its delay joins the frame before.
+    const std::vector<Rect> expected = {{4, 4, 16, 12}, {10, 6, 22, 14}, {16, 8, 36, 36}, {30, 30, 39, 37}};
+    EXPECT_EQ(held, expected);
+
+    // Without holding, the dithering of the background differs after the square's rows.
+    const std::vector<Rect> free = recordingBounds(squares, false);
+    EXPECT_NE(free, expected);
+}
+
+TEST(StableDithering, CommandLineFlagNeedsTheAnimationPalette)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string pictures;
+    for (int k = 0; k < 3; ++k) {
+        const std::string file = dir.filePath(QString("f%1.bmp").arg(k)).toStdString();
+        recordingFrame(4 + 6 * k, 4 + 2 * k).saveToFile(file);
+        pictures += " " + file;
+    }
+    const std::string out = dir.filePath("out.gif").toStdString();
+    const CliRun refused = runCli("assemble --stable -o " + out + pictures, CliStderr::Merge);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("assemble: --stable needs --palette animation"), std::string::npos) << refused.out;
+
+    const CliRun run = runCli("assemble --palette animation --stable --merge --crop -o " + out + pictures);
+    ASSERT_EQ(run.status, 0) << run.out;
+    TGIFImage gif;
+    FileStream stream(out, FileStream::Mode::Read);
+    gif.LoadFromStream(stream);
+    ASSERT_EQ(gif.Images().Count(), 3);
+    EXPECT_EQ(gif.Images().Items(1).BoundsRect(), (Rect{4, 4, 16, 12}));
+    EXPECT_EQ(gif.Images().Items(2).BoundsRect(), (Rect{10, 6, 22, 14}));
+}
+
 class ReduceWindowAnimationPalette : public ::testing::Test {
 protected:
     void TearDown() override
@@ -215,6 +294,13 @@ TEST_F(ReduceWindowAnimationPalette, TheChoiceReducesFramesPreviewsAndReachesThe
     const TPainterReduceF::AnimationChoice choice = window.AnimationReduction();
     EXPECT_TRUE(choice.animationPalette);
     EXPECT_EQ(choice.dither, dtSierra);
+    EXPECT_FALSE(choice.stable);
+    EXPECT_EQ(window.MenuDitheringStable->text(), "Hold still between frames");
+    EXPECT_TRUE(window.MenuDitheringStable->isCheckable());
+    EXPECT_TRUE(window.MenuDitheringStable->statusTip().contains("only the changed pixels are dithered"));
+    window.MenuDitheringStable->trigger();
+    EXPECT_TRUE(window.AnimationReduction().stable);
+    EXPECT_TRUE(window.MenuDitheringSierra->isChecked()); // the method stays
 
     // A frame on its own gets the palette of its own pixels.
     Bitmap frame = bandFrame(1);

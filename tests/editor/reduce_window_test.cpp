@@ -69,7 +69,8 @@ TEST_F(ReduceWindowTest, StartUpStateOfTheMenusAndTheWindow)
               (QStringList{"8 colors", "16 colors", "32 colors", "64 colors", "128 colors", "256 colors"}));
     EXPECT_EQ(window_->MenuDithering->title(), "&Dithering");
     EXPECT_EQ(captions(window_->MenuDithering), (QStringList{"&Floyd Steinberg", "&Nearest color", "Stucki", "Burkes",
-                                                             "Sierra", "JaJuNi", "SteveArche"}));
+                                                             "Sierra", "JaJuNi", "SteveArche",
+                                                             "Hold still between frames"}));
 
     // Exactly one item of each radio group is checked.
     auto checked = [](const QMenu* menu) {
