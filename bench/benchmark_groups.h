@@ -8,6 +8,8 @@
 void runGifBenchmarks(const BenchOptions& options, FigureTable& table);
 void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
+// Part of the assembly group: one palette for all frames against a palette per frame.
+void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // The goal for the time ratio of twice the work: at most double, with a tenth for timing noise.
 constexpr double linearScalingLimit = 2.2;
