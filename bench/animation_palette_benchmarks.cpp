@@ -1,9 +1,11 @@
 // A photo slowly zoomed, assembled two ways: the default (an octree palette per frame,
 // Floyd-Steinberg, merge, crop) and one palette for all frames with dithering that holds still
 // (the variance quantizer, stable Floyd-Steinberg, merge, crop). Bytes, PSNR over every frame
-// as a player shows it, and time.
+// as a player shows it, and time; FFmpeg's palettegen/paletteuse (one palette from all frames,
+// Floyd-Steinberg, changed rectangles only) beside them when the ffmpeg program is installed.
 
 #include "bench/benchmark_groups.h"
+#include "bench/external_tools.h"
 #include "bench/sample_pictures.h"
 #include "bench/synthetic_animations.h"
 #include "bench/timing.h"
@@ -15,6 +17,8 @@
 #include "platform/stream.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -86,6 +90,38 @@ double animationPsnr(const std::vector<std::uint8_t>& file, const std::vector<Bi
     return sum == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(samples) / sum);
 }
 
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
+{
+    FileStream stream(path.string(), FileStream::Mode::Read);
+    std::vector<std::uint8_t> bytes(std::size_t(stream.size()));
+    stream.read(bytes.data(), std::int64_t(bytes.size()));
+    return bytes;
+}
+
+// FFmpeg on the same frames as PPM files: one palette from all frames, Floyd-Steinberg, only
+// the changed rectangle of each frame. Empty when it fails.
+Outcome ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zoom%04zu.ppm", i);
+        if (!std::filesystem::exists(scratch.path() / name))
+            writePpm(scratch.path() / name, frames[i]);
+    }
+    const std::filesystem::path out = scratch.path() / "ffmpeg.gif";
+    Outcome outcome;
+    const Stopwatch clock;
+    const int status = runTool({"ffmpeg", "-v", "error", "-y", "-framerate", "10", "-i",
+                                (scratch.path() / "zoom%04d.ppm").string(), "-filter_complex",
+                                "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=floyd_steinberg:"
+                                "diff_mode=rectangle",
+                                out.string()});
+    outcome.seconds = clock.seconds();
+    if (status == 0)
+        outcome.file = readFile(out);
+    return outcome;
+}
+
 } // namespace
 
 void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table)
@@ -139,4 +175,41 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     table.add(time);
     table.add(bytes);
     table.add(quality);
+
+    // Side by side with FFmpeg, an external program run as a reference only.
+    Figure ffTime = time, ffBytes = bytes, ffQuality = quality;
+    ffTime.reference = ffBytes.reference = ffQuality.reference = "ffmpeg palettegen/paletteuse";
+    ffTime.referenceValue = ffBytes.referenceValue = ffQuality.referenceValue = NAN;
+    ffTime.name = "time vs FFmpeg, " + label;
+    ffBytes.name = "bytes vs FFmpeg, " + label;
+    ffQuality.name = "PSNR vs FFmpeg, " + label;
+    ffTime.goal = "ratio <= 0.5";
+    ffBytes.goal = "ratio <= 1";
+    ffQuality.goal = "ours >= FFmpeg - 0.3 dB";
+    if (!toolAvailable("ffmpeg")) {
+        ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg not installed";
+    } else {
+        std::cerr << "zoetra-bench: photo zoom, FFmpeg\n";
+        ScratchFolder scratch;
+        Outcome ff;
+        ffTime.referenceValue = medianSeconds(reps, [&] {
+            ff = ffmpegAssemble(frames, scratch);
+            return ff.seconds;
+        });
+        if (ff.file.empty()) {
+            ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg failed";
+        } else {
+            ffBytes.referenceValue = double(ff.file.size());
+            ffQuality.referenceValue = animationPsnr(ff.file, frames);
+            if (!std::isnan(ffTime.ratio()))
+                ffTime.goalMet = ffTime.ratio() <= 0.5;
+            if (!std::isnan(ffBytes.ratio()))
+                ffBytes.goalMet = ffBytes.ratio() <= 1;
+            if (!std::isnan(ffQuality.value) && !std::isnan(ffQuality.referenceValue))
+                ffQuality.goalMet = ffQuality.value >= ffQuality.referenceValue - 0.3;
+        }
+    }
+    table.add(ffTime);
+    table.add(ffBytes);
+    table.add(ffQuality);
 }

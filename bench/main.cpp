@@ -82,10 +82,10 @@ int main(int argc, char** argv)
             runGifBenchmarks(options, table);
         if (options.only.empty() || options.only == "reduction")
             runReductionBenchmarks(options, table);
-        if (options.only.empty() || options.only == "assembly") {
+        if (options.only.empty() || options.only == "assembly")
             runAssemblyBenchmarks(options, table);
+        if (options.only.empty() || options.only == "assembly" || options.only == "palette")
             runAnimationPaletteBenchmarks(options, table);
-        }
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;
