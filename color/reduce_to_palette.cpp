@@ -9,6 +9,7 @@
 #include "color/fixed_palettes.h"
 #include "color/five_by_three_ditherers.h"
 #include "color/floyd_steinberg_ditherer.h"
+#include "color/nearest_color_lookup.h"
 #include "color/steve_arche_ditherer.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
 } // namespace
 
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
-                       const Palette* customPalette, const TReductionHold* hold)
+                       const Palette* customPalette, const TReductionHold* hold, TPaletteLookup lookupKind)
 {
     Bitmap result;
     if (method == rdNone) {
@@ -176,8 +177,13 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
         break;
     }
     default: {
-        auto lookup = std::make_unique<TFastColorLookup>(*palette);
-        reduceWith(run, *lookup, dither);
+        if (lookupKind == TPaletteLookup::Exact) {
+            auto lookup = std::make_unique<TNearestColorLookup>(*palette);
+            reduceWith(run, *lookup, dither);
+        } else {
+            auto lookup = std::make_unique<TFastColorLookup>(*palette);
+            reduceWith(run, *lookup, dither);
+        }
         break;
     }
     }

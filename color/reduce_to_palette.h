@@ -44,8 +44,14 @@ struct TReductionHold {
     const Bitmap* previousResult = nullptr;
 };
 
+// Which lookup serves the palettes the table above gives TFastColorLookup. Exact finds the truly
+// nearest entry of every colour (TNearestColorLookup), for a palette made to fit the picture
+// closely, such as one palette for all frames of an animation.
+enum class TPaletteLookup { Cached, Exact };
+
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
-                       const Palette* customPalette = nullptr, const TReductionHold* hold = nullptr);
+                       const Palette* customPalette = nullptr, const TReductionHold* hold = nullptr,
+                       TPaletteLookup lookup = TPaletteLookup::Cached);
 
 // The reduction bits ReduceToPalette uses for a requested value.
 constexpr int clampReductionBits(int bits)

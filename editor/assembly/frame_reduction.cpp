@@ -33,7 +33,7 @@ void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod 
         colors.append(PaletteEntry{});
     Bitmap source(bitmap);
     source.setPixelFormat(pf24bit);
-    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors, hold);
+    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors, hold, TPaletteLookup::Exact);
     if (transparent && !reduced.empty()) {
         // The colour table has 256 entries, zero (black) past the palette's own.
         const TColor key = source.transparentColor();

@@ -19,8 +19,8 @@ void reduceFrameBitmap(Bitmap& bitmap, const Graphic::ProgressEvent& progress = 
 void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDitherMethod dither,
                        const Graphic::ProgressEvent& progress = {});
 
-// Reduces bitmap in place to the palette (ReduceToPalette with rdPalette) with the dither
-// method; the bitmap keeps its transparency flag. A transparent bitmap's pixels of its
+// Reduces bitmap in place to the palette (ReduceToPalette with rdPalette and the exact
+// nearest-colour lookup) with the dither method; the bitmap keeps its transparency flag. A transparent bitmap's pixels of its
 // transparent colour get the entry right after the palette's colours (black), so that they
 // share an index with no visible pixel: the palette then holds at most 255 colours (a longer
 // one is cut to 255); an empty palette counts as black alone. On an error the bitmap is left as it was.

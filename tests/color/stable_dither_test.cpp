@@ -1,5 +1,6 @@
-// Dithering that holds still: pixels that did not change since the frame before keep its index
-// and take no part in the error diffusion, under every dither method.
+// Reduction for frames under one palette: dithering that holds still (pixels that did not change
+// since the frame before keep its index and take no part in the error diffusion, under every
+// dither method) and the exact nearest-colour lookup.
 
 #include "color/reduce_to_palette.h"
 #include "test_images.h"
@@ -116,5 +117,58 @@ TEST(StableDither, AHoldOfAnotherSizeOrLayoutIsIgnored)
     for (const TReductionHold& hold : holds) {
         const Bitmap result = reduce(picture, dtFloydSteinberg, &hold);
         EXPECT_TRUE(result.samePixels(plain));
+    }
+}
+
+TEST(ExactPaletteLookup, EveryColourGetsTheTrulyNearestEntryLowestIndexOnTies)
+{
+    // Random palettes with duplicated entries (ties), and one of close neighbours that share
+    // the lookup's cells.
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return std::uint8_t(seed >> 24);
+    };
+    std::vector<Palette> palettes;
+    for (int count : {1, 2, 17, 256}) {
+        std::vector<PaletteEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({next(), next(), next(), 0});
+        if (count > 2)
+            entries[std::size_t(count - 1)] = entries[1]; // a tie: index 1 must win
+        palettes.emplace_back(entries);
+    }
+    std::vector<PaletteEntry> close;
+    for (int i = 0; i < 64; ++i)
+        close.push_back({std::uint8_t(100 + i % 4), std::uint8_t(100 + i / 4 % 4), std::uint8_t(100 + i / 16), 0});
+    palettes.emplace_back(close);
+
+    for (const Palette& palette : palettes) {
+        SCOPED_TRACE(palette.count());
+        Bitmap picture = noiseBitmap(64, 64, 99);
+        const Bitmap exact = ReduceToPalette(picture, rdPalette, dtNearest, 8, &palette, nullptr, TPaletteLookup::Exact);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                wrong += indexAt(exact, x, y) != palette.nearestIndex(picture.pixel(x, y));
+        EXPECT_EQ(wrong, 0);
+        // The close palette near its colours: the cached lookup answers a whole cell with one
+        // entry, the exact one does not.
+        if (palette.count() == 64) {
+            Bitmap near = makeBitmap(8, 8, [](int x, int y) {
+                return Rgb{std::uint8_t(99 + x % 6), std::uint8_t(99 + y % 6), std::uint8_t(100 + (x + y) % 5)};
+            });
+            const Bitmap e = ReduceToPalette(near, rdPalette, dtNearest, 8, &palette, nullptr, TPaletteLookup::Exact);
+            const Bitmap c = ReduceToPalette(near, rdPalette, dtNearest, 8, &palette);
+            int exactWrong = 0, cachedWrong = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int truth = palette.nearestIndex(near.pixel(x, y));
+                    exactWrong += indexAt(e, x, y) != truth;
+                    cachedWrong += indexAt(c, x, y) != truth;
+                }
+            EXPECT_EQ(exactWrong, 0);
+            EXPECT_GT(cachedWrong, 0);
+        }
     }
 }
