@@ -30,7 +30,7 @@ struct Outcome {
     std::vector<std::uint8_t> file;
 };
 
-Outcome assemble(const std::vector<Bitmap>& frames, bool animationPalette)
+Outcome assemble(const std::vector<Bitmap>& frames, bool animationPalette, TDitherMethod dither = dtFloydSteinberg)
 {
     std::vector<AssemblyFrame> list;
     for (const Bitmap& b : frames)
@@ -40,7 +40,7 @@ Outcome assemble(const std::vector<Bitmap>& frames, bool animationPalette)
     options.crop = true;
     if (animationPalette) {
         options.animationPalette = true;
-        options.paletteDither = dtFloydSteinberg;
+        options.paletteDither = dither;
         options.stableDither = true;
     } else {
         options.reduce = [](Bitmap& work) { reduceFrameBitmap(work, rdQuantize, 8, dtFloydSteinberg); };
@@ -212,4 +212,22 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     table.add(ffTime);
     table.add(ffBytes);
     table.add(ffQuality);
+
+    // The animation palette without dithering, beside FFmpeg's dithered file.
+    Figure plainBytes = ffBytes, plainQuality = ffQuality;
+    plainBytes.name = "bytes, nearest colour instead of FS, " + label;
+    plainQuality.name = "PSNR, nearest colour instead of FS, " + label;
+    plainBytes.goalMet.reset();
+    plainQuality.goalMet.reset();
+    plainBytes.goal = plainQuality.goal = "";
+    try {
+        std::cerr << "zoetra-bench: photo zoom, one palette, nearest colour\n";
+        const Outcome plain = assemble(frames, true, dtNearest);
+        plainBytes.value = double(plain.file.size());
+        plainQuality.value = animationPsnr(plain.file, frames);
+    } catch (const std::exception& e) {
+        plainBytes.note = plainQuality.note = e.what();
+    }
+    table.add(plainBytes);
+    table.add(plainQuality);
 }

@@ -40,7 +40,8 @@ public:
     // the process-wide default and the chosen method).
     void ReduceFrame(Bitmap& bitmap);
 
-    // What the assembly of a whole animation needs of the menus' choice beyond ReduceFrame.
+    // What the assembly of a whole animation needs of the menus' choice beyond ReduceFrame
+    // (reading it writes the process-wide defaults, as ReduceFrame does).
     struct AnimationChoice {
         bool animationPalette = false; // "Optimized for all frames" is checked
         TDitherMethod dither = dtFloydSteinberg;
