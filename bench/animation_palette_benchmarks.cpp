@@ -1,6 +1,7 @@
-// A photo slowly zoomed, assembled two ways: the default (an octree palette per frame,
-// Floyd-Steinberg, merge, crop) and one palette for all frames with dithering that holds still
-// (the variance quantizer, stable Floyd-Steinberg, merge, crop). Bytes, PSNR over every frame
+// A photo slowly zoomed, and a disc moving over a still photo (like a screen recording),
+// assembled two ways: the default (an octree palette per frame, Floyd-Steinberg, merge, crop)
+// and one palette for all frames with dithering that holds still (the variance quantizer,
+// stable Floyd-Steinberg, merge, crop). Bytes, PSNR over every frame
 // as a player shows it, and time; FFmpeg's palettegen/paletteuse (one palette from all frames,
 // Floyd-Steinberg, changed rectangles only) beside them when the ffmpeg program is installed.
 
@@ -124,24 +125,14 @@ Outcome ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& s
 
 } // namespace
 
-void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table)
+namespace {
+
+// The figures of one sequence: ours with one palette and stable dithering against a palette per
+// frame and against FFmpeg, and ours without dithering.
+void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int reps, FigureTable& table)
 {
-    const int count = options.quick ? 20 : 100;
-    const int w = options.quick ? 320 : 640;
-    const int h = options.quick ? 240 : 480;
-    const int reps = options.reps(3);
     const std::string section =
-        "Photo zoom: one palette for all frames and stable dithering vs a palette per frame (Floyd-Steinberg, "
-        "merge, crop)";
-    const std::string label = "harvesters.png zoomed by a quarter, " + std::to_string(count) + " x " +
-                              std::to_string(w) + "x" + std::to_string(h);
-    std::vector<Bitmap> frames;
-    try {
-        frames = photoZoomFrames(loadPhoto(options.dataDir / "harvesters.png"), count, w, h);
-    } catch (const std::exception& e) {
-        std::cerr << "zoetra-bench: no photo zoom figures: " << e.what() << "\n";
-        return;
-    }
+        "One palette for all frames and stable dithering vs a palette per frame (Floyd-Steinberg, merge, crop)";
     Figure time, bytes, quality;
     time.section = bytes.section = quality.section = section;
     time.name = "time, " + label;
@@ -153,13 +144,13 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     time.higherIsBetter = bytes.higherIsBetter = false;
     time.reference = bytes.reference = quality.reference = "octree palette per frame";
     try {
-        std::cerr << "zoetra-bench: photo zoom, palette per frame\n";
+        std::cerr << "zoetra-bench: " + label + ", palette per frame\n";
         Outcome perFrame;
         time.referenceValue = medianSeconds(reps, [&] {
             perFrame = assemble(frames, false);
             return perFrame.seconds;
         });
-        std::cerr << "zoetra-bench: photo zoom, one palette, stable dithering\n";
+        std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering\n";
         Outcome one;
         time.value = medianSeconds(reps, [&] {
             one = assemble(frames, true);
@@ -189,7 +180,7 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     if (!toolAvailable("ffmpeg")) {
         ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg not installed";
     } else {
-        std::cerr << "zoetra-bench: photo zoom, FFmpeg\n";
+        std::cerr << "zoetra-bench: " + label + ", FFmpeg\n";
         ScratchFolder scratch;
         Outcome ff;
         ffTime.referenceValue = medianSeconds(reps, [&] {
@@ -221,7 +212,7 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     plainQuality.goalMet.reset();
     plainBytes.goal = plainQuality.goal = "";
     try {
-        std::cerr << "zoetra-bench: photo zoom, one palette, nearest colour\n";
+        std::cerr << "zoetra-bench: " + label + ", one palette, nearest colour\n";
         const Outcome plain = assemble(frames, true, dtNearest);
         plainBytes.value = double(plain.file.size());
         plainQuality.value = animationPsnr(plain.file, frames);
@@ -230,4 +221,26 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
     }
     table.add(plainBytes);
     table.add(plainQuality);
+}
+
+} // namespace
+
+void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table)
+{
+    const int count = options.quick ? 20 : 100;
+    const int w = options.quick ? 320 : 640;
+    const int h = options.quick ? 240 : 480;
+    const int reps = options.reps(3);
+    const std::string size = std::to_string(count) + " x " + std::to_string(w) + "x" + std::to_string(h);
+    Bitmap photo;
+    try {
+        photo = loadPhoto(options.dataDir / "harvesters.png");
+    } catch (const std::exception& e) {
+        std::cerr << "zoetra-bench: no animation palette figures: " << e.what() << "\n";
+        return;
+    }
+    compareOn("photo zoom (harvesters.png, a quarter), " + size, photoZoomFrames(photo, count, w, h), reps, table);
+    // A recording-like sequence: a still photo with a disc moving over it.
+    compareOn("moving disc over photo, " + size, movingDiscFrames(loadPhoto(options.dataDir / "harvesters.png", w, h), count),
+              reps, table);
 }
