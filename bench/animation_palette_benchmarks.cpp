@@ -12,7 +12,6 @@
 #include "bench/timing.h"
 
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_reduction.h"
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
@@ -26,38 +25,16 @@
 
 namespace {
 
-struct Outcome {
-    double seconds = NAN;
-    std::vector<std::uint8_t> file;
-};
-
-Outcome assemble(const std::vector<Bitmap>& frames, bool animationPalette, TDitherMethod dither = dtFloydSteinberg)
+// One palette for all frames with stable dithering (with the dither method), or the default.
+AssemblyRun assemble(const std::vector<Bitmap>& frames, bool animationPalette, TDitherMethod dither = dtFloydSteinberg)
 {
-    std::vector<AssemblyFrame> list;
-    for (const Bitmap& b : frames)
-        list.push_back({&b, false, 10});
-    AssemblyOptions options;
-    options.merge = true;
-    options.crop = true;
+    AssemblyOptions options = octreeAssemblyOptions();
     if (animationPalette) {
         options.animationPalette = true;
         options.paletteDither = dither;
         options.stableDither = true;
-    } else {
-        options.reduce = [](Bitmap& work) { reduceFrameBitmap(work, rdQuantize, 8, dtFloydSteinberg); };
-        options.chosenPaletteMethod = [] { return rdQuantize; };
-        options.chosenDitherMethod = [] { return dtFloydSteinberg; };
     }
-    Outcome out;
-    const Stopwatch clock;
-    TGIFImage gif;
-    Bitmap work;
-    assembleAnimation(gif, list, options, work);
-    MemoryStream stream;
-    gif.SaveToStream(stream);
-    out.file = stream.takeData();
-    out.seconds = clock.seconds();
-    return out;
+    return assembleFrames(frames, options);
 }
 
 // PSNR over all frames as a player shows them: each rendered screen stands for as many source
@@ -101,7 +78,7 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 
 // FFmpeg on the same frames as PPM files: one palette from all frames, Floyd-Steinberg, only
 // the changed rectangle of each frame. Empty when it fails.
-Outcome ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
+AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
 {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         char name[32];
@@ -110,7 +87,7 @@ Outcome ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& s
             writePpm(scratch.path() / name, frames[i]);
     }
     const std::filesystem::path out = scratch.path() / "ffmpeg.gif";
-    Outcome outcome;
+    AssemblyRun outcome;
     const Stopwatch clock;
     const int status = runTool({"ffmpeg", "-v", "error", "-y", "-framerate", "10", "-i",
                                 (scratch.path() / "zoom%04d.ppm").string(), "-filter_complex",
@@ -145,13 +122,13 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
     time.reference = bytes.reference = quality.reference = "octree palette per frame";
     try {
         std::cerr << "zoetra-bench: " + label + ", palette per frame\n";
-        Outcome perFrame;
+        AssemblyRun perFrame;
         time.referenceValue = medianSeconds(reps, [&] {
             perFrame = assemble(frames, false);
             return perFrame.seconds;
         });
         std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering\n";
-        Outcome one;
+        AssemblyRun one;
         time.value = medianSeconds(reps, [&] {
             one = assemble(frames, true);
             return one.seconds;
@@ -182,7 +159,7 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
     } else {
         std::cerr << "zoetra-bench: " + label + ", FFmpeg\n";
         ScratchFolder scratch;
-        Outcome ff;
+        AssemblyRun ff;
         ffTime.referenceValue = medianSeconds(reps, [&] {
             ff = ffmpegAssemble(frames, scratch);
             return ff.seconds;
@@ -213,7 +190,7 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
     plainBytes.goal = plainQuality.goal = "";
     try {
         std::cerr << "zoetra-bench: " + label + ", one palette, nearest colour\n";
-        const Outcome plain = assemble(frames, true, dtNearest);
+        const AssemblyRun plain = assemble(frames, true, dtNearest);
         plainBytes.value = double(plain.file.size());
         plainQuality.value = animationPsnr(plain.file, frames);
     } catch (const std::exception& e) {

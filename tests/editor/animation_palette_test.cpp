@@ -1,8 +1,7 @@
-// One palette for the whole animation: the assembly option, the command line's
-// "--palette animation" and the reduction window's "Optimized for all frames".
+// One palette for the whole animation and dithering that holds still: the assembly options and
+// the command line's "--palette animation" and "--stable" (the reduction window's items are
+// tested with the window).
 
-#include "color/variance_quantizer.h"
-#include "color/window/painter_reduce_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_reduction.h"
 #include "gif/gif_color_map.h"
@@ -14,10 +13,6 @@
 #include "platform/stream.h"
 #include "tests/support/cli_run.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,6 +67,26 @@ std::vector<AssemblyFrame> framesOf(const std::vector<Bitmap>& sources, bool tra
     for (const Bitmap& b : sources)
         frames.push_back({&b, transparent, 10});
     return frames;
+}
+
+// The frames saved as BMP files into dir; their names, each after a space, for a command line.
+std::string savePictures(const QTemporaryDir& dir, const std::vector<Bitmap>& frames)
+{
+    std::string names;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const std::string file = dir.filePath(QString("f%1.bmp").arg(k)).toStdString();
+        frames[k].saveToFile(file);
+        names += " " + file;
+    }
+    return names;
+}
+
+std::unique_ptr<TGIFImage> loadGif(const std::string& file)
+{
+    auto gif = std::make_unique<TGIFImage>();
+    FileStream stream(file, FileStream::Mode::Read);
+    gif->LoadFromStream(stream);
+    return gif;
 }
 
 TEST(AnimationPalette, OneTableWithTheColoursOfAllFramesAndLessErrorThanPaletteByFrame)
@@ -157,26 +172,15 @@ TEST(AnimationPalette, CommandLineAssemblesWithOnePaletteForAllFrames)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    std::string pictures;
-    for (int k = 0; k < 3; ++k) {
-        const std::string file = dir.filePath(QString("f%1.bmp").arg(k)).toStdString();
-        bandFrame(k).saveToFile(file);
-        pictures += " " + file;
-    }
+    const std::vector<Bitmap> sources = {bandFrame(0), bandFrame(1), bandFrame(2)};
+    const std::string pictures = savePictures(dir, sources);
     const std::string byFrame = dir.filePath("frame.gif").toStdString();
     const std::string animation = dir.filePath("animation.gif").toStdString();
     ASSERT_EQ(runCli("assemble --dither nearest -o " + byFrame + pictures).status, 0);
     const CliRun run = runCli("assemble --palette animation --dither nearest -o " + animation + pictures);
     ASSERT_EQ(run.status, 0) << run.out;
-    std::vector<Bitmap> sources = {bandFrame(0), bandFrame(1), bandFrame(2)};
-    auto load = [](const std::string& file) {
-        auto gif = std::make_unique<TGIFImage>();
-        FileStream stream(file, FileStream::Mode::Read);
-        gif->LoadFromStream(stream);
-        return gif;
-    };
-    auto a = load(animation);
-    auto f = load(byFrame);
+    auto a = loadGif(animation);
+    auto f = loadGif(byFrame);
     ASSERT_EQ(a->Images().Count(), 3);
     EXPECT_EQ(a->GlobalColorMap().Count(), 256);
     EXPECT_LT(meanSquaredError(*a, sources) * 2, meanSquaredError(*f, sources));
@@ -242,12 +246,8 @@ TEST(StableDithering, CommandLineFlagNeedsTheAnimationPalette)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    std::string pictures;
-    for (int k = 0; k < 3; ++k) {
-        const std::string file = dir.filePath(QString("f%1.bmp").arg(k)).toStdString();
-        recordingFrame(4 + 6 * k, 4 + 2 * k).saveToFile(file);
-        pictures += " " + file;
-    }
+    const std::string pictures =
+        savePictures(dir, {recordingFrame(4, 4), recordingFrame(10, 6), recordingFrame(16, 8)});
     const std::string out = dir.filePath("out.gif").toStdString();
     const CliRun refused = runCli("assemble --stable -o " + out + pictures, CliStderr::Merge);
     EXPECT_EQ(refused.status, 2);
@@ -255,79 +255,10 @@ TEST(StableDithering, CommandLineFlagNeedsTheAnimationPalette)
 
     const CliRun run = runCli("assemble --palette animation --stable --merge --crop -o " + out + pictures);
     ASSERT_EQ(run.status, 0) << run.out;
-    TGIFImage gif;
-    FileStream stream(out, FileStream::Mode::Read);
-    gif.LoadFromStream(stream);
-    ASSERT_EQ(gif.Images().Count(), 3);
-    EXPECT_EQ(gif.Images().Items(1).BoundsRect(), (Rect{4, 4, 16, 12}));
-    EXPECT_EQ(gif.Images().Items(2).BoundsRect(), (Rect{10, 6, 22, 14}));
-}
-
-class ReduceWindowAnimationPalette : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        DefaultReductionMethod = method_;
-        DefaultReductionBits = bits_;
-        DefaultDitherMethod = dither_;
-        ChosenPaletteMethod = chosenPalette_;
-        ChosenDitherMethod = chosenDither_;
-    }
-    TReductionMethod method_ = DefaultReductionMethod;
-    int bits_ = DefaultReductionBits;
-    TDitherMethod dither_ = DefaultDitherMethod;
-    TReductionMethod chosenPalette_ = ChosenPaletteMethod;
-    TDitherMethod chosenDither_ = ChosenDitherMethod;
-};
-
-TEST_F(ReduceWindowAnimationPalette, TheChoiceReducesFramesPreviewsAndReachesTheAssembly)
-{
-    TPainterReduceF window;
-    EXPECT_EQ(window.MenuPaletteAnimation->text(), "Optimized for all frames");
-    EXPECT_EQ(window.MenuPalette->actions().last(), window.MenuPaletteAnimation);
-    EXPECT_FALSE(window.AnimationReduction().animationPalette);
-
-    window.MenuPaletteAnimation->trigger();
-    window.MenuDitheringSierra->trigger();
-    EXPECT_TRUE(window.MenuPaletteAnimation->isChecked());
-    EXPECT_FALSE(window.MenuPaletteOptimizedWindows256->isChecked());
-    const TPainterReduceF::AnimationChoice choice = window.AnimationReduction();
-    EXPECT_TRUE(choice.animationPalette);
-    EXPECT_EQ(choice.dither, dtSierra);
-    EXPECT_FALSE(choice.stable);
-    EXPECT_EQ(window.MenuDitheringStable->text(), "Hold still between frames");
-    EXPECT_TRUE(window.MenuDitheringStable->isCheckable());
-    EXPECT_TRUE(window.MenuDitheringStable->statusTip().contains("only the changed pixels are dithered"));
-    window.MenuDitheringStable->trigger();
-    EXPECT_TRUE(window.AnimationReduction().stable);
-    EXPECT_TRUE(window.MenuDitheringSierra->isChecked()); // the method stays
-
-    // A frame on its own gets the palette of its own pixels.
-    Bitmap frame = bandFrame(1);
-    window.ReduceFrame(frame);
-    EXPECT_EQ(ChosenPaletteMethod, rdPalette);
-    EXPECT_EQ(ChosenDitherMethod, dtSierra);
-    EXPECT_EQ(DefaultReductionMethod, rdQuantize); // what a GIF image made on its own uses
-    ASSERT_EQ(frame.pixelFormat(), pf8bit);
-    Bitmap expected = bandFrame(1);
-    reduceFrameToPalette(expected, MakeVariancePalette({&expected}, 256), dtSierra);
-    EXPECT_TRUE(frame.samePixels(expected));
-
-    // The preview converts with the same choice and shows the size of its GIF.
-    window.setSourcePicture(bandFrame(1));
-    window.ButtonConvertClick();
-    ASSERT_TRUE(window.convertedPicture().has_value());
-    const Bitmap& shown = *window.convertedPicture();
-    int differ = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            differ += shown.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differ, 0);
-    TGIFImage gif;
-    gif.Add(expected);
-    MemoryStream stream;
-    gif.SaveToStream(stream);
-    EXPECT_EQ(window.sizecap->text(), QString("Size= %1 bytes").arg(stream.size()));
+    const auto gif = loadGif(out);
+    ASSERT_EQ(gif->Images().Count(), 3);
+    EXPECT_EQ(gif->Images().Items(1).BoundsRect(), (Rect{4, 4, 16, 12}));
+    EXPECT_EQ(gif->Images().Items(2).BoundsRect(), (Rect{10, 6, 22, 14}));
 }
 
 } // namespace
