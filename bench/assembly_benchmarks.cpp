@@ -19,22 +19,8 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
-struct AssemblyRun {
-    double seconds = NAN;
-    std::vector<std::uint8_t> file;
-    std::int64_t peakHeap = 0;
-};
-
-// One assembly of frames into a GIF file in memory, timed from the first reduction to the
-// written file.
-AssemblyRun assembleOnce(const std::vector<Bitmap>& frames, TDitherMethod dither = dtFloydSteinberg, int bits = 8)
+AssemblyOptions octreeAssemblyOptions(TDitherMethod dither, int bits)
 {
-    std::vector<AssemblyFrame> list;
-    list.reserve(frames.size());
-    for (const Bitmap& b : frames)
-        list.push_back({&b, false, 10});
     AssemblyOptions options;
     options.loopCount = 0;
     options.merge = true;
@@ -42,7 +28,15 @@ AssemblyRun assembleOnce(const std::vector<Bitmap>& frames, TDitherMethod dither
     options.reduce = [dither, bits](Bitmap& work) { reduceFrameBitmap(work, rdQuantize, bits, dither); };
     options.chosenPaletteMethod = [] { return rdQuantize; };
     options.chosenDitherMethod = [dither] { return dither; };
+    return options;
+}
 
+AssemblyRun assembleFrames(const std::vector<Bitmap>& frames, const AssemblyOptions& options)
+{
+    std::vector<AssemblyFrame> list;
+    list.reserve(frames.size());
+    for (const Bitmap& b : frames)
+        list.push_back({&b, false, 10});
     AssemblyRun run;
     const HeapProbe probe;
     const Stopwatch clock;
@@ -57,6 +51,13 @@ AssemblyRun assembleOnce(const std::vector<Bitmap>& frames, TDitherMethod dither
     run.seconds = clock.seconds();
     run.peakHeap = probe.peakAbove();
     return run;
+}
+
+namespace {
+
+AssemblyRun assembleOnce(const std::vector<Bitmap>& frames, TDitherMethod dither = dtFloydSteinberg, int bits = 8)
+{
+    return assembleFrames(frames, octreeAssemblyOptions(dither, bits));
 }
 
 AssemblyRun assembleMedian(const std::vector<Bitmap>& frames, int reps, TDitherMethod dither = dtFloydSteinberg,

@@ -9,7 +9,8 @@ const char* const benchUsage =
     "  --json FILE      also write every figure with its unit, reference and ratio as JSON\n"
     "  --data DIR       folder of the sample pictures (default: the shared bench-data folder)\n"
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
-    "  --only GROUP     only one group of figures: gif, reduction or assembly\n";
+    "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (the\n"
+    "                   photo zoom with one palette for all frames, also part of assembly)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -48,8 +49,9 @@ BenchOptions parseOptions(int argc, char** argv)
             options.repetitions = n;
         } else if (arg == "--only") {
             options.only = value();
-            if (options.only != "gif" && options.only != "reduction" && options.only != "assembly")
-                throw std::invalid_argument("--only needs gif, reduction or assembly");
+            if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
+                options.only != "palette")
+                throw std::invalid_argument("--only needs gif, reduction, assembly or palette");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -4,12 +4,32 @@
 
 #include "bench/bench_options.h"
 #include "bench/figure_table.h"
+#include "editor/assembly/animation_assembly.h"
+#include "platform/bitmap.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 void runGifBenchmarks(const BenchOptions& options, FigureTable& table);
 // Part of the GIF group: opening an animation as editor frames.
 void runOpenBenchmarks(const BenchOptions& options, FigureTable& table);
 void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
+// Part of the assembly group: one palette for all frames against a palette per frame.
+void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
+
+// One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
+// reduction to the written file, with the heap it took beyond what was in use before.
+struct AssemblyRun {
+    double seconds = NAN;
+    std::vector<std::uint8_t> file;
+    std::int64_t peakHeap = 0;
+};
+AssemblyRun assembleFrames(const std::vector<Bitmap>& frames, const AssemblyOptions& options);
+// The assembly the figures compare against: an octree palette of 2^bits colours per frame, the
+// dither method, merge and crop.
+AssemblyOptions octreeAssemblyOptions(TDitherMethod dither = dtFloydSteinberg, int bits = 8);
 
 // The goal for the time ratio of twice the work: at most double, with a tenth for timing noise.
 constexpr double linearScalingLimit = 2.2;

@@ -84,6 +84,8 @@ int main(int argc, char** argv)
             runReductionBenchmarks(options, table);
         if (options.only.empty() || options.only == "assembly")
             runAssemblyBenchmarks(options, table);
+        if (options.only.empty() || options.only == "assembly" || options.only == "palette")
+            runAnimationPaletteBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include "color/reduce_to_palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -125,4 +126,43 @@ IndexedAnimation noiseAnimation(int width, int height, int count)
         a.frames.push_back(std::move(frame));
     }
     return a;
+}
+
+std::vector<Bitmap> photoZoomFrames(const Bitmap& photo, int count, int width, int height, double zoom)
+{
+    const double pw = photo.width(), ph = photo.height();
+    // The largest window of the frames' aspect.
+    double bw = pw, bh = pw * height / width;
+    if (bh > ph) {
+        bh = ph;
+        bw = ph * width / height;
+    }
+    std::vector<Bitmap> frames;
+    frames.reserve(std::size_t(std::max(count, 0)));
+    for (int k = 0; k < count; ++k) {
+        const double s = 1 + (zoom - 1) * k / std::max(count - 1, 1);
+        const double ww = bw / s, wh = bh / s;
+        const double x0 = (pw - ww) / 2, y0 = (ph - wh) / 2;
+        Bitmap frame(width, height, pf24bit);
+        for (int y = 0; y < height; ++y) {
+            const double sy = std::clamp(y0 + (y + 0.5) * wh / height - 0.5, 0.0, ph - 1);
+            const int iy = std::min(int(sy), photo.height() - 2);
+            const double fy = sy - iy;
+            const std::uint8_t* r0 = photo.scanLine(iy);
+            const std::uint8_t* r1 = photo.scanLine(iy + 1);
+            std::uint8_t* out = frame.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const double sx = std::clamp(x0 + (x + 0.5) * ww / width - 0.5, 0.0, pw - 1);
+                const int ix = std::min(int(sx), photo.width() - 2);
+                const double fx = sx - ix;
+                for (int c = 0; c < 3; ++c) {
+                    const double top = r0[3 * ix + c] * (1 - fx) + r0[3 * ix + 3 + c] * fx;
+                    const double bottom = r1[3 * ix + c] * (1 - fx) + r1[3 * ix + 3 + c] * fx;
+                    out[3 * x + c] = std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
+                }
+            }
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
 }

@@ -10,6 +10,11 @@
 // of a quarter of the frame height that moves along a closed path over count frames.
 std::vector<Bitmap> movingDiscFrames(const Bitmap& background, int count);
 
+// count frames of width x height, a slow zoom into the centre of photo (any size, 24 bits):
+// frame 0 shows the largest centred window of the frames' aspect, the last a window zoomed in
+// by zoom (1.25: a quarter), sampled bilinearly.
+std::vector<Bitmap> photoZoomFrames(const Bitmap& photo, int count, int width, int height, double zoom = 1.25);
+
 // Full-size frames of palette indexes sharing one 256-colour global table.
 struct IndexedAnimation {
     int width = 0;

@@ -32,6 +32,8 @@ int runAssemble(const std::vector<std::string>& args)
     TReductionMethod method = rdQuantizeWindows;
     int bits = 8;
     TDitherMethod dither = dtFloydSteinberg;
+    bool animationPalette = false;
+    bool stable = false;
     std::vector<std::string> files;
 
     bool optionsEnded = false;
@@ -52,10 +54,10 @@ int runAssemble(const std::vector<std::string>& args)
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if (arg == "--transparent" || arg == "--merge" || arg == "--crop") {
+        if (arg == "--transparent" || arg == "--merge" || arg == "--crop" || arg == "--stable") {
             if (hasValue)
                 return cliUsageError("assemble: " + arg + " takes no value");
-            (arg == "--transparent" ? transparent : arg == "--merge" ? merge : crop) = true;
+            (arg == "--transparent" ? transparent : arg == "--merge" ? merge : arg == "--crop" ? crop : stable) = true;
             continue;
         }
         if (arg != "-o" && arg != "--delay" && arg != "--loop" && arg != "--palette" && arg != "--bits" &&
@@ -81,9 +83,11 @@ int runAssemble(const std::vector<std::string>& args)
         } else if (arg == "--palette") {
             // rdPalette needs a palette of the caller's and is not offered.
             const auto m = reductionMethodByName(value);
-            if (!m || *m == rdPalette)
+            animationPalette = value == kAnimationPaletteName;
+            if (!animationPalette && (!m || *m == rdPalette))
                 return cliUsageError("assemble: unknown palette method '" + value + "'");
-            method = *m;
+            if (m)
+                method = *m;
         } else if (arg == "--dither") {
             const auto d = ditherMethodByName(value);
             if (!d)
@@ -98,6 +102,8 @@ int runAssemble(const std::vector<std::string>& args)
     }
     if (output.empty())
         return cliUsageError("assemble: -o OUT is required");
+    if (stable && !animationPalette)
+        return cliUsageError("assemble: --stable needs --palette animation");
     if (files.empty())
         return cliUsageError("assemble: expected at least one picture file");
 
@@ -127,6 +133,9 @@ int runAssemble(const std::vector<std::string>& args)
     options.merge = merge;
     options.crop = crop;
     options.reduce = [&](Bitmap& work) { reduceFrameBitmap(work, method, bits, dither); };
+    options.animationPalette = animationPalette;
+    options.paletteDither = dither;
+    options.stableDither = stable;
     options.chosenPaletteMethod = [&] { return method; };
     options.chosenDitherMethod = [&] { return dither; };
 
@@ -143,7 +152,7 @@ int runAssemble(const std::vector<std::string>& args)
 const CommandRegistration registration(CliCommand{
     "assemble",
     "assemble -o OUT [--delay N] [--loop N] [--transparent] [--palette METHOD] [--bits N]\n"
-    "         [--dither METHOD] [--merge] [--crop] IMAGE...",
+    "         [--dither METHOD] [--stable] [--merge] [--crop] IMAGE...",
     "Assembles BMP, GIF, JPEG, ICO, PNG and WebP pictures into one animated GIF, as the editor\n"
     "does: a GIF gives every frame its animation shows (each image composited over the ones\n"
     "before, as render shows it) with the delays of its images, so 'assemble -o OUT IN.gif'\n"
@@ -156,9 +165,13 @@ const CommandRegistration registration(CliCommand{
     "--loop N: loop count, 0 = forever (default 0).\n"
     "--transparent: the colour of each frame's bottom-left pixel is transparent.\n"
     "--palette: none, windows20, windows256, windowsgray, monochrome, grayscale, webpalette,\n"
-    "  quantize, quantizewindows (default).\n"
+    "  quantize, quantizewindows (default): each frame gets its own palette; animation: one\n"
+    "  palette of 256 colours (255 with --transparent or --merge) made from all frames.\n"
     "--bits N: colours of quantize as 2^N, N from 1 to 8 (default 8).\n"
     "--dither: nearest, floydsteinberg (default), stucki, sierra, jajuni, stevearche, burkes.\n"
+    "--stable: with --palette animation, pixels that do not change from one frame to the next\n"
+    "  keep their colour and only changed pixels are dithered, so --merge and --crop can leave\n"
+    "  unchanged areas out.\n"
     "--merge, --crop: leave out what repeats between frames.",
     runAssemble,
 });

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// assemble's palette choice that is no reduction method of a single frame: one palette made
+// from the pixels of all frames.
+inline constexpr std::string_view kAnimationPaletteName = "animation";
+
 std::optional<TReductionMethod> reductionMethodByName(const std::string& name);
 std::optional<TDitherMethod> ditherMethodByName(const std::string& name);
 std::string_view reductionMethodName(TReductionMethod method);

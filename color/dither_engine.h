@@ -49,6 +49,18 @@ public:
         return index;
     }
 
+    // Passes over the current pixel without taking part in the diffusion: the error waiting for
+    // it is dropped and it spreads none. Ditherers whose error for a pixel waits only in their
+    // row buffers need nothing more, since a row's buffer is cleared when the walk leaves it;
+    // one that carries error along the row hides this with its own (Floyd-Steinberg). Called
+    // through the concrete type, like ditherWith.
+    void SkipPixel()
+    {
+        if (unsigned(column_) >= unsigned(width_))
+            throw ERangeError("Dither column out of range");
+        column_ += direction_;
+    }
+
 protected:
     // One pixel of an error-diffusion ditherer: each channel is corrected by the error share
     // accumulated(channel) with the given rounding and divisor, the lookup chooses the entry

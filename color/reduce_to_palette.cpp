@@ -9,8 +9,10 @@
 #include "color/fixed_palettes.h"
 #include "color/five_by_three_ditherers.h"
 #include "color/floyd_steinberg_ditherer.h"
+#include "color/nearest_color_lookup.h"
 #include "color/steve_arche_ditherer.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,7 @@ struct Run {
     Bitmap& result;
     TDIBReader& reader;
     const Palette& palette;
+    const TReductionHold* hold; // null: every pixel is dithered
 };
 
 // The serpentine walk with a ditherer and a lookup of known types, so the per-pixel calls
@@ -31,14 +34,22 @@ void walk(Run& run, Ditherer& ditherer, Lookup& lookup)
     const int width = run.source.width();
     const int height = run.source.height();
     TDIBWriter writer(run.result, pf8bit, width, height, &run.palette);
+    const int entries = run.palette.count();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = run.reader.RowPointer(y);
         std::uint8_t* dst = writer.RowPointer(y);
+        const std::uint8_t* heldSource = run.hold ? run.hold->previousSource->scanLine(y) : nullptr;
+        const std::uint8_t* heldIndex = run.hold ? run.hold->previousResult->scanLine(y) : nullptr;
         int x = ditherer.CurrentColumn();
         while (x >= 0 && x < width) {
             const std::uint8_t* p = src + 3 * x;
-            std::uint8_t r, g, b;
-            dst[x] = ditherer.ditherWith(lookup, p[2], p[1], p[0], r, g, b);
+            if (heldSource && heldIndex[x] < entries && std::equal(p, p + 3, heldSource + 3 * x)) {
+                dst[x] = heldIndex[x];
+                ditherer.SkipPixel();
+            } else {
+                std::uint8_t r, g, b;
+                dst[x] = ditherer.ditherWith(lookup, p[2], p[1], p[0], r, g, b);
+            }
             x = ditherer.CurrentColumn();
         }
         ditherer.StartNextRow();
@@ -95,7 +106,7 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
 } // namespace
 
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
-                       const Palette* customPalette)
+                       const Palette* customPalette, const TReductionHold* hold, TPaletteLookup lookupKind)
 {
     Bitmap result;
     if (method == rdNone) {
@@ -142,7 +153,13 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
         return result; // abandoned
     }
 
-    Run run{source, result, reader, *palette};
+    const bool holds = hold && hold->previousSource && hold->previousResult &&
+                       hold->previousSource->pixelFormat() == pf24bit && hold->previousResult->pixelFormat() == pf8bit &&
+                       hold->previousSource->width() == source.width() &&
+                       hold->previousSource->height() == source.height() &&
+                       hold->previousResult->width() == source.width() &&
+                       hold->previousResult->height() == source.height();
+    Run run{source, result, reader, *palette, holds ? hold : nullptr};
     switch (method) {
     case rdMonochrome: {
         TMonochromeLookup lookup(*palette);
@@ -160,8 +177,13 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
         break;
     }
     default: {
-        auto lookup = std::make_unique<TFastColorLookup>(*palette);
-        reduceWith(run, *lookup, dither);
+        if (lookupKind == TPaletteLookup::Exact) {
+            auto lookup = std::make_unique<TNearestColorLookup>(*palette);
+            reduceWith(run, *lookup, dither);
+        } else {
+            auto lookup = std::make_unique<TFastColorLookup>(*palette);
+            reduceWith(run, *lookup, dither);
+        }
         break;
     }
     }

@@ -32,8 +32,26 @@
 #include "platform/bitmap.h"
 #include "platform/palette.h"
 
+// Dithering that holds still, for frames of an animation reduced to one palette: the frame
+// before and its reduction. Where the source pixel equals the previous source pixel and the
+// previous index names an entry of the palette, the result keeps the previous index and the
+// ditherer passes over the pixel (no error reaches it or leaves it), so areas that do not change
+// stay identical from frame to frame. Ignored unless both bitmaps have the source's size, the
+// previous source 24 bits per pixel and the previous result 8. The caller reduces both frames
+// to the same palette.
+struct TReductionHold {
+    const Bitmap* previousSource = nullptr;
+    const Bitmap* previousResult = nullptr;
+};
+
+// Which lookup serves the palettes the table above gives TFastColorLookup. Exact finds the truly
+// nearest entry of every colour (TNearestColorLookup), for a palette made to fit the picture
+// closely, such as one palette for all frames of an animation.
+enum class TPaletteLookup { Cached, Exact };
+
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
-                       const Palette* customPalette = nullptr);
+                       const Palette* customPalette = nullptr, const TReductionHold* hold = nullptr,
+                       TPaletteLookup lookup = TPaletteLookup::Cached);
 
 // The reduction bits ReduceToPalette uses for a requested value.
 constexpr int clampReductionBits(int bits)

@@ -107,6 +107,12 @@ void TZoetraF::CreateAnimation(bool all)
     options.reduce = [this](Bitmap& work) { reduceFrame(work); };
     options.chosenPaletteMethod = [] { return ChosenPaletteMethod; };
     options.chosenDitherMethod = [] { return ChosenDitherMethod; };
+    if (reduceWindow_) {
+        const TPainterReduceF::AnimationChoice choice = reduceWindow_->AnimationReduction();
+        options.animationPalette = choice.animationPalette;
+        options.paletteDither = choice.dither;
+        options.stableDither = choice.stable;
+    }
     int done = 0;
     AssemblyProgress->setValue(0);
     AssemblyProgress->show();

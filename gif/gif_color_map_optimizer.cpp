@@ -1,10 +1,9 @@
 #include "gif/gif_color_map_optimizer.h"
 
+#include "color/color_distance.h"
 #include "gif/gif_color_map.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
-
-#include <cstdlib>
 
 TColorMapOptimizer::TColorMapOptimizer(TGIFImage& image, bool keepFreeEntry) : image_(&image), keepFreeEntry_(keepFreeEntry)
 {
@@ -77,16 +76,16 @@ void TColorMapOptimizer::chooseColors()
         newMap_[i][1] = e->Green;
         newMap_[i][2] = e->Blue;
     }
-    // Colours that did not fit go to the kept colour of the nearest brightness sum.
+    // Colours that did not fit go to the kept colour that looks nearest; of equally near kept
+    // colours the first in list order (the more used) wins.
     for (std::size_t i = std::size_t(count); i < list_.size(); ++i) {
         THistogramEntry* e = list_[i];
         if (e->Count == 0)
             continue;
-        const int sum = e->Red + e->Green + e->Blue;
-        int best = 765 + 1;
+        int best = kColorDistanceLimit;
         for (int k = 0; k < count; ++k) {
             const THistogramEntry* c = list_[std::size_t(k)];
-            const int d = std::abs(c->Red + c->Green + c->Blue - sum);
+            const int d = ColorDistance(e->Red, e->Green, e->Blue, c->Red, c->Green, c->Blue);
             if (d < best) {
                 best = d;
                 e->NewIndex = c->NewIndex;

@@ -1,7 +1,8 @@
 #include "gif/gif_frame_reduction.h"
 
-#include "gif/gif_operations.h"
+#include "color/reduce_to_palette.h"
 #include "gif/gif_image.h"
+#include "gif/gif_operations.h"
 
 void reduceFrameBitmap(Bitmap& bitmap, const Graphic::ProgressEvent& progress)
 {
@@ -20,4 +21,31 @@ void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDithe
     DefaultReductionBits = bits;
     DefaultDitherMethod = dither;
     reduceFrameBitmap(bitmap, progress);
+}
+
+void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither, const TReductionHold* hold)
+{
+    const bool transparent = bitmap.transparent();
+    Palette colors = palette;
+    if (transparent && colors.count() > 255)
+        colors.resize(255);
+    if (colors.empty()) // nothing but transparent pixels were seen
+        colors.append(PaletteEntry{});
+    Bitmap source(bitmap);
+    source.setPixelFormat(pf24bit);
+    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors, hold, TPaletteLookup::Exact);
+    if (transparent && !reduced.empty()) {
+        // The colour table has 256 entries, zero (black) past the palette's own.
+        const TColor key = source.transparentColor();
+        const std::uint8_t index = std::uint8_t(colors.count());
+        for (int y = 0; y < source.height(); ++y) {
+            const std::uint8_t* in = source.scanLine(y);
+            std::uint8_t* out = reduced.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                if (rgbColor(in[3 * x + 2], in[3 * x + 1], in[3 * x]) == key)
+                    out[x] = index;
+        }
+    }
+    reduced.setTransparent(transparent);
+    bitmap = std::move(reduced);
 }

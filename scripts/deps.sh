@@ -3,7 +3,7 @@
 
 ZOETRA_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core"
 ZOETRA_TEST_PACKAGES="libgtest-dev libgmock-dev libgif-dev xauth xvfb"
-ZOETRA_BENCH_PACKAGES="libgif-dev libimagequant-dev imagemagick gifsicle"
+ZOETRA_BENCH_PACKAGES="libgif-dev libimagequant-dev imagemagick gifsicle ffmpeg"
 
 zoetra_install_packages() {
     local missing=()

@@ -1,8 +1,9 @@
 #include "color/window/painter_reduce_window.h"
 
+#include "color/variance_quantizer.h"
 #include "gif/gif_frame_reduction.h"
-#include "gif/gif_operations.h"
 #include "gif/gif_image.h"
+#include "gif/gif_operations.h"
 #include "platform/stream.h"
 
 #include <QAction>
@@ -115,6 +116,11 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     }
     MenuPaletteOptimizedWindows256 = addRadioItem(MenuPalette, paletteGroup_, "MenuPaletteOptimizedWindows256",
                                                   "&Optimized Windows (256 colors)");
+    MenuPaletteAnimation =
+        addRadioItem(MenuPalette, paletteGroup_, "MenuPaletteAnimation", "Optimized for all frames");
+    MenuPaletteAnimation->setStatusTip("One palette made from the colours of every frame, for the whole animation");
+    MenuPaletteAnimation->setToolTip(MenuPaletteAnimation->statusTip());
+    MenuPalette->setToolTipsVisible(true);
     MenuPaletteOptimizedWindows256->setChecked(true);
     MenuPaletteOptimized256->setChecked(true);
     // The platform calls the palette item's handler when its submenu opens, which checks it.
@@ -135,6 +141,16 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     MenuDitheringJaJuNi = addRadioItem(MenuDithering, ditherGroup_, "MenuDitheringJaJuNi", "JaJuNi");
     MenuDitheringSteveArche = addRadioItem(MenuDithering, ditherGroup_, "MenuDitheringSteveArche", "SteveArche");
     MenuDitheringFloydSteinberg->setChecked(true);
+    MenuDithering->addSeparator();
+    MenuDitheringStable = MenuDithering->addAction("Hold still between frames");
+    MenuDitheringStable->setObjectName("MenuDitheringStable");
+    MenuDitheringStable->setCheckable(true);
+    MenuDitheringStable->setStatusTip(
+        "With \"Optimized for all frames\": a pixel that does not change from one frame to the next keeps "
+        "the colour it had, and only the changed pixels are dithered. Unchanged areas then stay identical, "
+        "so merging and cropping can leave them out and the file gets smaller.");
+    MenuDitheringStable->setToolTip(MenuDitheringStable->statusTip());
+    MenuDithering->setToolTipsVisible(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -207,7 +223,10 @@ void TPainterReduceF::readSettings(TReductionMethod& method, TDitherMethod& dith
             method = value;
             break;
         }
-    DefaultReductionMethod = method;
+    if (MenuPaletteAnimation->isChecked())
+        method = rdPalette;
+    // A GIF image made on its own cannot be handed a palette: it optimizes its own.
+    DefaultReductionMethod = method == rdPalette ? rdQuantize : method;
 
     const std::pair<QAction*, TDitherMethod> dithers[] = {
         {MenuDitheringFloydSteinberg, dtFloydSteinberg}, {MenuDitheringStucki, dtStucki},
@@ -231,13 +250,38 @@ void TPainterReduceF::ReduceFrame(Bitmap& bitmap)
     readSettings(method, dither);
     ChosenPaletteMethod = method;
     ChosenDitherMethod = dither;
-    reduceFrameBitmap(bitmap, progressHandler());
+    reduceWithChoice(bitmap, dither);
+}
+
+void TPainterReduceF::reduceWithChoice(Bitmap& bitmap, TDitherMethod dither)
+{
+    if (!MenuPaletteAnimation->isChecked()) {
+        reduceFrameBitmap(bitmap, progressHandler());
+        return;
+    }
+    const Palette palette = MakeVariancePalette({&bitmap}, bitmap.transparent() ? 255 : 256);
+    reduceFrameToPalette(bitmap, palette, dither);
+}
+
+TPainterReduceF::AnimationChoice TPainterReduceF::AnimationReduction()
+{
+    TReductionMethod method;
+    AnimationChoice choice;
+    readSettings(method, choice.dither);
+    choice.animationPalette = method == rdPalette;
+    choice.stable = MenuDitheringStable->isChecked();
+    return choice;
 }
 
 TPainterReduceF::Choice TPainterReduceF::choice() const
 {
-    return Choice{paletteGroup_->checkedAction(), bitsGroup_->checkedAction(), ditherGroup_->checkedAction(),
-                  DefaultReductionMethod,         DefaultReductionBits,        DefaultDitherMethod};
+    return Choice{paletteGroup_->checkedAction(),
+                  bitsGroup_->checkedAction(),
+                  ditherGroup_->checkedAction(),
+                  MenuDitheringStable->isChecked(),
+                  DefaultReductionMethod,
+                  DefaultReductionBits,
+                  DefaultDitherMethod};
 }
 
 void TPainterReduceF::restoreChoice(const Choice& choice)
@@ -253,6 +297,7 @@ void TPainterReduceF::restoreChoice(const Choice& choice)
     restore(paletteGroup_, choice.palette);
     restore(bitsGroup_, choice.bits);
     restore(ditherGroup_, choice.dither);
+    MenuDitheringStable->setChecked(choice.stable);
     DefaultReductionMethod = choice.defaultMethod;
     DefaultReductionBits = choice.defaultBits;
     DefaultDitherMethod = choice.defaultDither;
@@ -308,7 +353,13 @@ void TPainterReduceF::ButtonConvertClick()
     readSettings(method, dither);
     TGIFImage gif; // takes the defaults just read
     gif.onProgress = progressHandler();
-    gif.Add(*source_);
+    if (method == rdPalette) {
+        Bitmap reduced(*source_);
+        reduceWithChoice(reduced, dither);
+        gif.Add(reduced); // an indexed picture keeps its colours
+    } else {
+        gif.Add(*source_);
+    }
     MemoryStream stream;
     gif.SaveToStream(stream);
     sizecap->setText(QStringLiteral("Size= %1 bytes").arg(stream.size()));

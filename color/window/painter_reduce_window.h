@@ -4,6 +4,11 @@
 // converts one frame to show the result and the size of the GIF it makes. The main window opens
 // it modally on one frame (optimizePicture): OK keeps the choice and hands the frame back reduced,
 // Cancel leaves everything as it was, so trying a palette out costs nothing.
+//
+// "Optimized for all frames" asks the assembly for one palette made from every frame
+// (AnimationChoice); a single frame, in ReduceFrame and the preview, gets that palette made
+// from its own pixels. The process-wide default method then is rdQuantize, the per-image
+// optimized palette, since a GIF image on its own has no palette to be given.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
@@ -37,6 +42,15 @@ public:
     // Replaces bitmap's picture by its reduced version, with the menus' choice (which becomes
     // the process-wide default and the chosen method).
     void ReduceFrame(Bitmap& bitmap);
+
+    // What the assembly of a whole animation needs of the menus' choice beyond ReduceFrame
+    // (reading it writes the process-wide defaults, as ReduceFrame does).
+    struct AnimationChoice {
+        bool animationPalette = false; // "Optimized for all frames" is checked
+        TDitherMethod dither = dtFloydSteinberg;
+        bool stable = false; // "Hold still between frames" is checked
+    };
+    AnimationChoice AnimationReduction();
 
     // The picture to convert (the main window draws the frame here before showing the window);
     // an empty optional: none.
@@ -72,6 +86,7 @@ public:
     QAction* MenuPaletteOptimized128 = nullptr;
     QAction* MenuPaletteOptimized256 = nullptr;
     QAction* MenuPaletteOptimizedWindows256 = nullptr;
+    QAction* MenuPaletteAnimation = nullptr; // "Optimized for all frames"
     QMenu* MenuDithering = nullptr;
     QAction* MenuDitheringFloydSteinberg = nullptr;
     QAction* MenuDitheringNearest = nullptr;
@@ -80,6 +95,7 @@ public:
     QAction* MenuDitheringSierra = nullptr;
     QAction* MenuDitheringJaJuNi = nullptr;
     QAction* MenuDitheringSteveArche = nullptr;
+    QAction* MenuDitheringStable = nullptr; // on/off, below the methods
 
     QWidget* PanelSource = nullptr;
     QWidget* PanelDestination = nullptr;
@@ -102,15 +118,20 @@ protected:
 private:
     // The menus' choice into the process-wide defaults; returns the palette and dither methods.
     void readSettings(TReductionMethod& method, TDitherMethod& dither);
+    // Reduces bitmap in place with the choice just read: to the palette of its own pixels when
+    // the palette is optimized for all frames, else through a GIF image under the defaults.
+    void reduceWithChoice(Bitmap& bitmap, TDitherMethod dither);
     void ReduceProgress(ProgressStage stage, int percent);
     Graphic::ProgressEvent progressHandler();
     void showPicture(QLabel* image, const std::optional<Bitmap>& picture);
 
-    // The checked items of the three radio groups and the defaults the menus write.
+    // The checked items of the three radio groups, the hold-still item and the defaults the
+    // menus write.
     struct Choice {
         QAction* palette;
         QAction* bits;
         QAction* dither;
+        bool stable;
         TReductionMethod defaultMethod;
         std::int32_t defaultBits;
         TDitherMethod defaultDither;

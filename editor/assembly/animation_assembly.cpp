@@ -1,24 +1,37 @@
 #include "editor/assembly/animation_assembly.h"
 
-#include "gif/gif_operations.h"
+#include "color/variance_quantizer.h"
 #include "gif/gif_application_extension.h"
 #include "gif/gif_extension_list.h"
+#include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
+#include "gif/gif_operations.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_types.h"
 #include "platform/stream.h"
 
 #include <memory>
+#include <optional>
 
 void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames, const AssemblyOptions& options,
                        Bitmap& work)
 {
-    if (!options.reduce)
+    if (!options.reduce && !options.animationPalette)
         throw GIFException("No colour reduction given for the animation");
     TReductionMethod method = DefaultReductionMethod;
     TDitherMethod dither = DefaultDitherMethod;
+    std::optional<Palette> palette;
+    if (options.animationPalette) {
+        bool transparent = false;
+        for (const AssemblyFrame& frame : frames)
+            transparent |= frame.bitmap != nullptr && frame.transparent;
+        palette = makeAnimationPalette(frames, transparent || options.merge ? 255 : 256);
+    }
+    // The frame before, as source and as reduced, for dithering that holds still.
+    Bitmap previousSource;
+    Bitmap previousResult;
     for (const AssemblyFrame& frame : frames) {
         if (frame.bitmap == nullptr)
             continue;
@@ -26,21 +39,50 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         // The frame's flag decides, whatever the bitmap's own marking: the reduction and the
         // conversion find the transparent pixels through it.
         work.setTransparent(frame.transparent);
-        options.reduce(work);
+        if (palette && options.stableDither) {
+            const TReductionHold hold{&previousSource, &previousResult};
+            reduceFrameToPalette(work, *palette, options.paletteDither, previousResult.empty() ? nullptr : &hold);
+            previousSource = *frame.bitmap;
+            previousSource.setPixelFormat(pf24bit);
+            previousResult = work;
+        } else if (palette) {
+            reduceFrameToPalette(work, *palette, options.paletteDither);
+        } else {
+            options.reduce(work);
+        }
         if (options.frameReduced)
             options.frameReduced(work);
         AddToAnimation(gif, work, frame.transparent, frame.delay, options.loopCount);
     }
-    if (options.chosenPaletteMethod)
-        method = options.chosenPaletteMethod();
-    if (options.chosenDitherMethod)
-        dither = options.chosenDitherMethod();
+    if (palette) {
+        method = rdPalette;
+        dither = options.paletteDither;
+    } else {
+        if (options.chosenPaletteMethod)
+            method = options.chosenPaletteMethod();
+        if (options.chosenDitherMethod)
+            dither = options.chosenDitherMethod();
+    }
     if (gif.GetEmpty())
         return;
     // Merging makes repeated pixels transparent, which needs a free entry in the one table.
     mergeColorMaps(gif, options.merge);
     if (options.merge || options.crop)
         optimizeAnimation(gif, options.merge, options.crop, method, dither);
+}
+
+Palette makeAnimationPalette(const std::vector<AssemblyFrame>& frames, int count)
+{
+    std::int64_t total = 0;
+    for (const AssemblyFrame& frame : frames)
+        if (frame.bitmap)
+            total += std::int64_t(frame.bitmap->width()) * frame.bitmap->height();
+    const std::int64_t step = VarianceSampleStep(total);
+    TVarianceQuantizer quantizer;
+    for (const AssemblyFrame& frame : frames)
+        if (frame.bitmap && !frame.bitmap->empty())
+            quantizer.AddBitmap(*frame.bitmap, step, frame.transparent ? frame.bitmap->transparentColor() : clNone);
+    return Palette(quantizer.MakeColors(count));
 }
 
 int AddToAnimation(TGIFImage& gif, const Bitmap& bitmap, bool transparent, int delay, int loopCount)

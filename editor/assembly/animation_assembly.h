@@ -3,9 +3,16 @@
 // colours and added with its delay and transparency; the first frame carries the looping
 // extension; the colour tables are merged and, when asked, repeated pixels between frames are
 // optimized away.
+//
+// One palette for the whole animation: instead of a palette per frame, which leaves up to 256
+// colours per frame to fight over the 256 entries of the merged table, one palette is made from
+// the pixels of every frame before the first is reduced (the variance quantizer) and every frame
+// is reduced to it. It holds 255 colours when a frame is transparent or merging needs an entry
+// for transparency, 256 otherwise, so the merged table takes every colour unchanged.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
+#include "platform/palette.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +32,16 @@ struct AssemblyOptions {
     bool merge = false;
     bool crop = false;
     // Reduces the work copy of a frame in place (the colour reduction window's ReduceFrame or
-    // the command line's choice). Required.
+    // the command line's choice). Required unless animationPalette is set.
     std::function<void(Bitmap& work)> reduce;
+    // One palette for the whole animation (see above); every frame is then reduced to it with
+    // paletteDither, and reduce is not called.
+    bool animationPalette = false;
+    TDitherMethod paletteDither = dtFloydSteinberg;
+    // Dithering that holds still, with the animation palette: a pixel whose colour did not change
+    // since the frame before keeps that frame's index and the error diffusion runs over the
+    // changed pixels only, so unchanged areas are identical and merge and crop leave them out.
+    bool stableDither = false;
     // The palette and dither method reduce last applied, for the optimizer.
     std::function<TReductionMethod()> chosenPaletteMethod;
     std::function<TDitherMethod()> chosenDitherMethod;
@@ -39,6 +54,10 @@ struct AssemblyOptions {
 // leave in gif what was built so far.
 void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames, const AssemblyOptions& options,
                        Bitmap& work);
+
+// The palette of the whole animation: at most count colours (1..256) from the pixels of every
+// frame, leaving out the transparent colour of transparent frames; many pixels are sampled.
+Palette makeAnimationPalette(const std::vector<AssemblyFrame>& frames, int count);
 
 // Adds bitmap as a new frame with exactly one graphic control extension (delay; transparency
 // through the frame's bottom-left pixel, which a bitmap marked transparent has on an entry of its

@@ -146,11 +146,13 @@ TEST_F(FrameHandOffTest, CancelChangesNeitherTheFrameNorTheChoice)
         reduce_->MenuPaletteOptimized8->trigger();
         reduce_->MenuPaletteMonochrome->trigger();
         reduce_->MenuDitheringNearest->trigger();
+        reduce_->MenuDitheringStable->trigger();
         reduce_->ButtonConvert->click(); // writes the menus' choice into the defaults
         return int(QDialog::Rejected);
     };
     optimizeFrame(1);
     EXPECT_TRUE(samePixels(window_->FrameImage(1)->picture(), original));
+    EXPECT_FALSE(reduce_->MenuDitheringStable->isChecked());
     EXPECT_TRUE(reduce_->MenuPaletteOptimizedWindows256->isChecked());
     EXPECT_TRUE(reduce_->MenuPaletteOptimized256->isChecked());
     EXPECT_TRUE(reduce_->MenuDitheringFloydSteinberg->isChecked());

@@ -1,6 +1,10 @@
 #include "color/reduce_to_palette.h"
+#include "color/variance_quantizer.h"
 #include "color/window/painter_reduce_window.h"
+#include "gif/gif_frame_reduction.h"
+#include "gif/gif_image.h"
 #include "platform/bitmap.h"
+#include "platform/stream.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -53,6 +57,16 @@ QStringList captions(const QMenu* menu)
     return result;
 }
 
+// A picture of 48 x 32 with a ramp of several hundred colours.
+Bitmap rampFrame()
+{
+    Bitmap frame(48, 32, pf24bit);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            frame.setPixel(x, y, rgbColor(std::uint8_t(x * 5), std::uint8_t(y * 8), std::uint8_t((x * y) % 256)));
+    return frame;
+}
+
 TEST_F(ReduceWindowTest, StartUpStateOfTheMenusAndTheWindow)
 {
     EXPECT_EQ(window_->objectName(), "PainterReduceF");
@@ -63,12 +77,14 @@ TEST_F(ReduceWindowTest, StartUpStateOfTheMenusAndTheWindow)
     EXPECT_EQ(captions(window_->MenuPalette),
               (QStringList{"&None", "&Windows system (20 colors)", "W&indows halftone (256 colors)",
                            "W&in&dows grayscale (4 colors)", "&Monochrome (black/white)", "&Grayscale (256 shades)",
-                           "N&etscape (216 colors)", "&Optimized (256 colors)", "&Optimized Windows (256 colors)"}));
+                           "N&etscape (216 colors)", "&Optimized (256 colors)", "&Optimized Windows (256 colors)",
+                           "Optimized for all frames"}));
     EXPECT_EQ(captions(window_->MenuPaletteOptimizedMenu),
               (QStringList{"8 colors", "16 colors", "32 colors", "64 colors", "128 colors", "256 colors"}));
     EXPECT_EQ(window_->MenuDithering->title(), "&Dithering");
     EXPECT_EQ(captions(window_->MenuDithering), (QStringList{"&Floyd Steinberg", "&Nearest color", "Stucki", "Burkes",
-                                                             "Sierra", "JaJuNi", "SteveArche"}));
+                                                             "Sierra", "JaJuNi", "SteveArche",
+                                                             "Hold still between frames"}));
 
     // Exactly one item of each radio group is checked.
     auto checked = [](const QMenu* menu) {
@@ -129,6 +145,56 @@ TEST_F(ReduceWindowTest, ConvertWithoutAPictureOnlySaysSo)
     EXPECT_EQ(messages_, QStringList{"No bitmap to convert!"});
     EXPECT_EQ(window_->sizecap->text(), "size=");
     EXPECT_TRUE(window_->ButtonConvert->isEnabled());
+}
+
+TEST_F(ReduceWindowTest, OptimizedForAllFramesReducesFramesPreviewsAndReachesTheAssembly)
+{
+    TPainterReduceF& window = *window_;
+    EXPECT_EQ(window.MenuPaletteAnimation->text(), "Optimized for all frames");
+    EXPECT_EQ(window.MenuPalette->actions().last(), window.MenuPaletteAnimation);
+    EXPECT_FALSE(window.AnimationReduction().animationPalette);
+
+    window.MenuPaletteAnimation->trigger();
+    window.MenuDitheringSierra->trigger();
+    EXPECT_TRUE(window.MenuPaletteAnimation->isChecked());
+    EXPECT_FALSE(window.MenuPaletteOptimizedWindows256->isChecked());
+    const TPainterReduceF::AnimationChoice choice = window.AnimationReduction();
+    EXPECT_TRUE(choice.animationPalette);
+    EXPECT_EQ(choice.dither, dtSierra);
+    EXPECT_FALSE(choice.stable);
+    EXPECT_EQ(window.MenuDitheringStable->text(), "Hold still between frames");
+    EXPECT_TRUE(window.MenuDitheringStable->isCheckable());
+    EXPECT_TRUE(window.MenuDitheringStable->statusTip().contains("only the changed pixels are dithered"));
+    window.MenuDitheringStable->trigger();
+    EXPECT_TRUE(window.AnimationReduction().stable);
+    EXPECT_TRUE(window.MenuDitheringSierra->isChecked()); // the method stays
+
+    // A frame on its own gets the palette of its own pixels.
+    Bitmap frame = rampFrame();
+    window.ReduceFrame(frame);
+    EXPECT_EQ(ChosenPaletteMethod, rdPalette);
+    EXPECT_EQ(ChosenDitherMethod, dtSierra);
+    EXPECT_EQ(DefaultReductionMethod, rdQuantize); // what a GIF image made on its own uses
+    ASSERT_EQ(frame.pixelFormat(), pf8bit);
+    Bitmap expected = rampFrame();
+    reduceFrameToPalette(expected, MakeVariancePalette({&expected}, 256), dtSierra);
+    EXPECT_TRUE(frame.samePixels(expected));
+
+    // The preview converts with the same choice and shows the size of its GIF.
+    window.setSourcePicture(rampFrame());
+    window.ButtonConvertClick();
+    ASSERT_TRUE(window.convertedPicture().has_value());
+    const Bitmap& shown = *window.convertedPicture();
+    int differ = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differ += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    TGIFImage gif;
+    gif.Add(expected);
+    MemoryStream stream;
+    gif.SaveToStream(stream);
+    EXPECT_EQ(window.sizecap->text(), QString("Size= %1 bytes").arg(stream.size()));
 }
 
 } // namespace

@@ -86,9 +86,9 @@ TEST(MergeColorMaps, LocalTablesOfTheSameColoursBecomeOneSortedGlobalTable)
     EXPECT_EQ(colorsOf(image), before);
 }
 
-TEST(MergeColorMaps, TooManyColoursMapToTheNearestBrightnessSum)
+TEST(MergeColorMaps, TooManyColoursKeepTheMostUsedAndTransparency)
 {
-    // 300 colours, colour k used k + 1 times, so the 256 most used are 44..299.
+    // 300 colours, colour k used k + 1 times, so the 256 (255) most used are kept.
     for (bool transparent : {false, true}) {
         SCOPED_TRACE(transparent);
         TGIFImage image;
@@ -120,19 +120,45 @@ TEST(MergeColorMaps, TooManyColoursMapToTheNearestBrightnessSum)
             EXPECT_EQ(global.Colors(255), clBlack);
             EXPECT_EQ(fa.Data().back(), 255);
         }
-        // Colour 0 (sum 0) did not fit: it takes the kept colour of the nearest sum.
-        const int lowest = 300 - kept;
-        int bestSum = 1 << 30;
-        TColor best = clNone;
-        for (int k = lowest; k < 300; ++k) {
-            const TColor c = colorOf(k);
-            const int sum = redOf(c) + greenOf(c) + blueOf(c);
-            if (sum < bestSum) {
-                bestSum = sum;
-                best = c;
-            }
-        }
-        EXPECT_EQ(global.Colors(fa.Data()[0]), best);
+        // Black did not fit; the darkest kept red is nearer than any green (sum 100 and up).
+        EXPECT_EQ(global.Colors(fa.Data()[0]), colorOf(300 - kept));
+    }
+}
+
+TEST(MergeColorMaps, ColoursThatDoNotFitTakeTheKeptColourThatLooksNearest)
+{
+    // 256 kept colours used twice each: 254 dark ones plus the two the case names; then one pixel
+    // of the colour that does not fit. Brightness sums would send each to the wrong kept colour.
+    struct Case {
+        const char* name;
+        TColor extra;
+        TColor near;
+        TColor sameSum;
+    };
+    const Case cases[] = {
+        {"red stays red, not cyan", rgbColor(200, 0, 0), rgbColor(120, 0, 0), rgbColor(0, 100, 100)},
+        {"blue stays blue, not yellow", rgbColor(0, 0, 230), rgbColor(0, 0, 140), rgbColor(115, 115, 0)},
+        {"green stays green, not magenta", rgbColor(10, 180, 10), rgbColor(40, 140, 40), rgbColor(100, 0, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TColor> table;
+        std::vector<std::uint8_t> pixels;
+        // Dark colours far from the extra colour's brightness sum, so only the two named colours compete.
+        for (int g = 0; int(table.size()) < 254; ++g)
+            table.push_back(rgbColor(std::uint8_t(g / 8), std::uint8_t(g / 8), std::uint8_t(g % 8)));
+        table.push_back(c.near);
+        table.push_back(c.sameSum);
+        for (int i = 0; i < 256; ++i)
+            pixels.insert(pixels.end(), 2, std::uint8_t(i));
+        TGIFImage image;
+        addFrame(image, 0, 0, int(pixels.size()), 1, table, pixels);
+        addFrame(image, 0, 0, 1, 1, {c.extra}, {0});
+        const auto before = colorsOf(image);
+        image.MergeColorMaps();
+        ASSERT_EQ(image.GlobalColorMap().Count(), 256);
+        EXPECT_EQ(image.GlobalColorMap().Colors(image.Images().Items(1).Data()[0]), c.near);
+        EXPECT_EQ(colorsOf(image)[0], before[0]);
     }
 }
 

@@ -1,0 +1,223 @@
+// A photo slowly zoomed, and a disc moving over a still photo (like a screen recording),
+// assembled two ways: the default (an octree palette per frame, Floyd-Steinberg, merge, crop)
+// and one palette for all frames with dithering that holds still (the variance quantizer,
+// stable Floyd-Steinberg, merge, crop). Bytes, PSNR over every frame
+// as a player shows it, and time; FFmpeg's palettegen/paletteuse (one palette from all frames,
+// Floyd-Steinberg, changed rectangles only) beside them when the ffmpeg program is installed.
+
+#include "bench/benchmark_groups.h"
+#include "bench/external_tools.h"
+#include "bench/sample_pictures.h"
+#include "bench/synthetic_animations.h"
+#include "bench/timing.h"
+
+#include "editor/assembly/animation_assembly.h"
+#include "gif/gif_animation_render.h"
+#include "gif/gif_image.h"
+#include "platform/stream.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One palette for all frames with stable dithering (with the dither method), or the default.
+AssemblyRun assemble(const std::vector<Bitmap>& frames, bool animationPalette, TDitherMethod dither = dtFloydSteinberg)
+{
+    AssemblyOptions options = octreeAssemblyOptions();
+    if (animationPalette) {
+        options.animationPalette = true;
+        options.paletteDither = dither;
+        options.stableDither = true;
+    }
+    return assembleFrames(frames, options);
+}
+
+// PSNR over all frames as a player shows them: each rendered screen stands for as many source
+// frames as its delay covers (frames left out for having no change add their delay before).
+double animationPsnr(const std::vector<std::uint8_t>& file, const std::vector<Bitmap>& sources)
+{
+    MemoryStream stream;
+    stream.write(file.data(), std::int64_t(file.size()));
+    stream.setPosition(0);
+    TGIFImage gif;
+    gif.LoadFromStream(stream);
+    const TGIFAnimationRender render = RenderAnimation(gif);
+    double sum = 0;
+    std::int64_t samples = 0;
+    std::size_t next = 0;
+    for (const TGIFRenderedFrame& shown : render.frames) {
+        const std::vector<std::uint8_t> rgb = rgbPixels(shown.screen);
+        for (int k = 0; k < std::max(1, shown.delayUnits / 10) && next < sources.size(); ++k, ++next) {
+            const std::vector<std::uint8_t> original = rgbPixels(sources[next]);
+            if (original.size() != rgb.size())
+                return NAN;
+            for (std::size_t i = 0; i < rgb.size(); ++i) {
+                const double d = double(rgb[i]) - double(original[i]);
+                sum += d * d;
+            }
+            samples += std::int64_t(rgb.size());
+        }
+    }
+    if (next != sources.size() || samples == 0)
+        return NAN;
+    return sum == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(samples) / sum);
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
+{
+    FileStream stream(path.string(), FileStream::Mode::Read);
+    std::vector<std::uint8_t> bytes(std::size_t(stream.size()));
+    stream.read(bytes.data(), std::int64_t(bytes.size()));
+    return bytes;
+}
+
+// FFmpeg on the same frames as PPM files: one palette from all frames, Floyd-Steinberg, only
+// the changed rectangle of each frame. Empty when it fails.
+AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zoom%04zu.ppm", i);
+        if (!std::filesystem::exists(scratch.path() / name))
+            writePpm(scratch.path() / name, frames[i]);
+    }
+    const std::filesystem::path out = scratch.path() / "ffmpeg.gif";
+    AssemblyRun outcome;
+    const Stopwatch clock;
+    const int status = runTool({"ffmpeg", "-v", "error", "-y", "-framerate", "10", "-i",
+                                (scratch.path() / "zoom%04d.ppm").string(), "-filter_complex",
+                                "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=floyd_steinberg:"
+                                "diff_mode=rectangle",
+                                out.string()});
+    outcome.seconds = clock.seconds();
+    if (status == 0)
+        outcome.file = readFile(out);
+    return outcome;
+}
+
+} // namespace
+
+namespace {
+
+// The figures of one sequence: ours with one palette and stable dithering against a palette per
+// frame and against FFmpeg, and ours without dithering.
+void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int reps, FigureTable& table)
+{
+    const std::string section =
+        "One palette for all frames and stable dithering vs a palette per frame (Floyd-Steinberg, merge, crop)";
+    Figure time, bytes, quality;
+    time.section = bytes.section = quality.section = section;
+    time.name = "time, " + label;
+    bytes.name = "bytes, " + label;
+    quality.name = "PSNR over all frames, " + label;
+    time.unit = std::string("s");
+    bytes.unit = "bytes";
+    quality.unit = "dB";
+    time.higherIsBetter = bytes.higherIsBetter = false;
+    time.reference = bytes.reference = quality.reference = "octree palette per frame";
+    try {
+        std::cerr << "zoetra-bench: " + label + ", palette per frame\n";
+        AssemblyRun perFrame;
+        time.referenceValue = medianSeconds(reps, [&] {
+            perFrame = assemble(frames, false);
+            return perFrame.seconds;
+        });
+        std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering\n";
+        AssemblyRun one;
+        time.value = medianSeconds(reps, [&] {
+            one = assemble(frames, true);
+            return one.seconds;
+        });
+        bytes.referenceValue = double(perFrame.file.size());
+        bytes.value = double(one.file.size());
+        quality.referenceValue = animationPsnr(perFrame.file, frames);
+        quality.value = animationPsnr(one.file, frames);
+    } catch (const std::exception& e) {
+        time.note = bytes.note = quality.note = e.what();
+    }
+    table.add(time);
+    table.add(bytes);
+    table.add(quality);
+
+    // Side by side with FFmpeg, an external program run as a reference only.
+    Figure ffTime = time, ffBytes = bytes, ffQuality = quality;
+    ffTime.reference = ffBytes.reference = ffQuality.reference = "ffmpeg palettegen/paletteuse";
+    ffTime.referenceValue = ffBytes.referenceValue = ffQuality.referenceValue = NAN;
+    ffTime.name = "time vs FFmpeg, " + label;
+    ffBytes.name = "bytes vs FFmpeg, " + label;
+    ffQuality.name = "PSNR vs FFmpeg, " + label;
+    ffTime.goal = "ratio <= 0.5";
+    ffBytes.goal = "ratio <= 1";
+    ffQuality.goal = "ours >= FFmpeg - 0.3 dB";
+    if (!toolAvailable("ffmpeg")) {
+        ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg not installed";
+    } else {
+        std::cerr << "zoetra-bench: " + label + ", FFmpeg\n";
+        ScratchFolder scratch;
+        AssemblyRun ff;
+        ffTime.referenceValue = medianSeconds(reps, [&] {
+            ff = ffmpegAssemble(frames, scratch);
+            return ff.seconds;
+        });
+        if (ff.file.empty()) {
+            ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg failed";
+        } else {
+            ffBytes.referenceValue = double(ff.file.size());
+            ffQuality.referenceValue = animationPsnr(ff.file, frames);
+            if (!std::isnan(ffTime.ratio()))
+                ffTime.goalMet = ffTime.ratio() <= 0.5;
+            if (!std::isnan(ffBytes.ratio()))
+                ffBytes.goalMet = ffBytes.ratio() <= 1;
+            if (!std::isnan(ffQuality.value) && !std::isnan(ffQuality.referenceValue))
+                ffQuality.goalMet = ffQuality.value >= ffQuality.referenceValue - 0.3;
+        }
+    }
+    table.add(ffTime);
+    table.add(ffBytes);
+    table.add(ffQuality);
+
+    // The animation palette without dithering, beside FFmpeg's dithered file.
+    Figure plainBytes = ffBytes, plainQuality = ffQuality;
+    plainBytes.name = "bytes, nearest colour instead of FS, " + label;
+    plainQuality.name = "PSNR, nearest colour instead of FS, " + label;
+    plainBytes.goalMet.reset();
+    plainQuality.goalMet.reset();
+    plainBytes.goal = plainQuality.goal = "";
+    try {
+        std::cerr << "zoetra-bench: " + label + ", one palette, nearest colour\n";
+        const AssemblyRun plain = assemble(frames, true, dtNearest);
+        plainBytes.value = double(plain.file.size());
+        plainQuality.value = animationPsnr(plain.file, frames);
+    } catch (const std::exception& e) {
+        plainBytes.note = plainQuality.note = e.what();
+    }
+    table.add(plainBytes);
+    table.add(plainQuality);
+}
+
+} // namespace
+
+void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table)
+{
+    const int count = options.quick ? 20 : 100;
+    const int w = options.quick ? 320 : 640;
+    const int h = options.quick ? 240 : 480;
+    const int reps = options.reps(3);
+    const std::string size = std::to_string(count) + " x " + std::to_string(w) + "x" + std::to_string(h);
+    Bitmap photo;
+    try {
+        photo = loadPhoto(options.dataDir / "harvesters.png");
+    } catch (const std::exception& e) {
+        std::cerr << "zoetra-bench: no animation palette figures: " << e.what() << "\n";
+        return;
+    }
+    compareOn("photo zoom (harvesters.png, a quarter), " + size, photoZoomFrames(photo, count, w, h), reps, table);
+    // A recording-like sequence: a still photo with a disc moving over it.
+    compareOn("moving disc over photo, " + size, movingDiscFrames(loadPhoto(options.dataDir / "harvesters.png", w, h), count),
+              reps, table);
+}

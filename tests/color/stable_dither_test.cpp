@@ -1,0 +1,174 @@
+// Reduction for frames under one palette: dithering that holds still (pixels that did not change
+// since the frame before keep its index and take no part in the error diffusion, under every
+// dither method) and the exact nearest-colour lookup.
+
+#include "color/reduce_to_palette.h"
+#include "test_images.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const TDitherMethod kDithers[] = {dtNearest, dtFloydSteinberg, dtStucki, dtSierra, dtJaJuNi, dtSteveArche, dtBurkes};
+
+// Eight greys: every colour of the test pictures lies between two of them, so diffusion matters.
+Palette greys()
+{
+    std::vector<PaletteEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back({std::uint8_t(i * 36), std::uint8_t(i * 36), std::uint8_t(i * 36), 0});
+    return Palette(entries);
+}
+
+// A smooth grey ramp, with a 5 x 4 block of another grey at (left, top).
+Bitmap rampWithBlock(int left, int top)
+{
+    return makeBitmap(40, 30, [=](int x, int y) {
+        if (x >= left && x < left + 5 && y >= top && y < top + 4)
+            return Rgb{200, 200, 200};
+        const std::uint8_t v = std::uint8_t(20 + x * 3 + y);
+        return Rgb{v, v, v};
+    });
+}
+
+Bitmap reduce(const Bitmap& picture, TDitherMethod dither, const TReductionHold* hold = nullptr)
+{
+    Bitmap source(picture);
+    const Palette palette = greys();
+    return ReduceToPalette(source, rdPalette, dither, 8, &palette, hold);
+}
+
+} // namespace
+
+TEST(StableDither, UnchangedPixelsKeepTheirIndexAndOnlyChangedOnesAreDithered)
+{
+    const Bitmap first = rampWithBlock(5, 5);
+    const Bitmap second = rampWithBlock(22, 17);
+    for (TDitherMethod dither : kDithers) {
+        SCOPED_TRACE(int(dither));
+        const Bitmap previous = reduce(first, dither);
+        const TReductionHold hold{&first, &previous};
+        const Bitmap held = reduce(second, dither, &hold);
+        ASSERT_EQ(held.pixelFormat(), pf8bit);
+        int kept = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                kept += first.pixel(x, y) == second.pixel(x, y) && indexAt(held, x, y) == indexAt(previous, x, y);
+        EXPECT_EQ(kept, 40 * 30 - 2 * 20);
+
+        // One changed pixel among held ones receives no error: it takes the nearest grey, 216
+        // for 200, as nearest-colour mapping does, and it passes none on.
+        Bitmap third(first);
+        third.setPixel(20, 15, rgbColor(200, 200, 200));
+        const Bitmap one = reduce(third, dither, &hold);
+        EXPECT_EQ(one.palette()[indexAt(one, 20, 15)].red, 216);
+        int others = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                others += (x != 20 || y != 15) && indexAt(one, x, y) != indexAt(previous, x, y);
+        EXPECT_EQ(others, 0);
+        // Without holding, error diffusion changes pixels past the moved block as well.
+        if (dither != dtNearest) {
+            const Bitmap free = reduce(second, dither);
+            int differ = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    differ += first.pixel(x, y) == second.pixel(x, y) && indexAt(free, x, y) != indexAt(previous, x, y);
+            EXPECT_GT(differ, 0);
+        }
+    }
+}
+
+TEST(StableDither, HeldIndexesAreCopiedEvenWhereDitheringWouldChooseOthers)
+{
+    // The previous result is arbitrary: holding copies it, it does not recompute it.
+    const Bitmap picture = rampWithBlock(5, 5);
+    Bitmap previous = reduce(picture, dtFloydSteinberg);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            previous.scanLine(y)[x] = std::uint8_t((x + y) % 8);
+    previous.scanLine(3)[3] = 8; // beyond the palette's 8 entries: not kept
+    const TReductionHold hold{&picture, &previous};
+    const Bitmap held = reduce(picture, dtFloydSteinberg, &hold);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x != 3 || y != 3) {
+                ASSERT_EQ(indexAt(held, x, y), (x + y) % 8) << x << "," << y;
+            }
+    EXPECT_LT(indexAt(held, 3, 3), 8);
+}
+
+TEST(StableDither, AHoldOfAnotherSizeOrLayoutIsIgnored)
+{
+    const Bitmap picture = rampWithBlock(5, 5);
+    const Bitmap plain = reduce(picture, dtFloydSteinberg);
+    Bitmap zeros(40, 30, pf8bit);
+    for (int y = 0; y < 30; ++y)
+        std::fill_n(zeros.scanLine(y), 40, std::uint8_t(0));
+    const Bitmap smaller = makeBitmap(39, 30, [](int, int) { return Rgb{0, 0, 0}; });
+    Bitmap smallerZeros(39, 30, pf8bit);
+    const TReductionHold holds[] = {
+        {&smaller, &smallerZeros}, // another size
+        {&picture, &picture},      // a result that is not 8 bits per pixel
+        {nullptr, &zeros},
+    };
+    for (const TReductionHold& hold : holds) {
+        const Bitmap result = reduce(picture, dtFloydSteinberg, &hold);
+        EXPECT_TRUE(result.samePixels(plain));
+    }
+}
+
+TEST(ExactPaletteLookup, EveryColourGetsTheTrulyNearestEntryLowestIndexOnTies)
+{
+    // Random palettes with duplicated entries (ties), and one of close neighbours that share
+    // the lookup's cells.
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return std::uint8_t(seed >> 24);
+    };
+    std::vector<Palette> palettes;
+    for (int count : {1, 2, 17, 256}) {
+        std::vector<PaletteEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({next(), next(), next(), 0});
+        if (count > 2)
+            entries[std::size_t(count - 1)] = entries[1]; // a tie: index 1 must win
+        palettes.emplace_back(entries);
+    }
+    std::vector<PaletteEntry> close;
+    for (int i = 0; i < 64; ++i)
+        close.push_back({std::uint8_t(100 + i % 4), std::uint8_t(100 + i / 4 % 4), std::uint8_t(100 + i / 16), 0});
+    palettes.emplace_back(close);
+
+    for (const Palette& palette : palettes) {
+        SCOPED_TRACE(palette.count());
+        Bitmap picture = noiseBitmap(64, 64, 99);
+        const Bitmap exact = ReduceToPalette(picture, rdPalette, dtNearest, 8, &palette, nullptr, TPaletteLookup::Exact);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                wrong += indexAt(exact, x, y) != palette.nearestIndex(picture.pixel(x, y));
+        EXPECT_EQ(wrong, 0);
+        // The close palette near its colours: the cached lookup answers a whole cell with one
+        // entry, the exact one does not.
+        if (palette.count() == 64) {
+            Bitmap near = makeBitmap(8, 8, [](int x, int y) {
+                return Rgb{std::uint8_t(99 + x % 6), std::uint8_t(99 + y % 6), std::uint8_t(100 + (x + y) % 5)};
+            });
+            const Bitmap e = ReduceToPalette(near, rdPalette, dtNearest, 8, &palette, nullptr, TPaletteLookup::Exact);
+            const Bitmap c = ReduceToPalette(near, rdPalette, dtNearest, 8, &palette);
+            int exactWrong = 0, cachedWrong = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int truth = palette.nearestIndex(near.pixel(x, y));
+                    exactWrong += indexAt(e, x, y) != truth;
+                    cachedWrong += indexAt(c, x, y) != truth;
+                }
+            EXPECT_EQ(exactWrong, 0);
+            EXPECT_GT(cachedWrong, 0);
+        }
+    }
+}
