@@ -1,9 +1,11 @@
-// A photo slowly zoomed, and a disc moving over a still photo (like a screen recording),
-// assembled two ways: the default (an octree palette per frame, Floyd-Steinberg, merge, crop)
-// and one palette for all frames with dithering that holds still (the variance quantizer,
-// stable Floyd-Steinberg, merge, crop). Bytes, PSNR over every frame
-// as a player shows it, and time; FFmpeg's palettegen/paletteuse (one palette from all frames,
-// Floyd-Steinberg, changed rectangles only) beside them when the ffmpeg program is installed.
+// Sequences assembled two ways: the default (an octree palette per frame, Floyd-Steinberg,
+// merge, crop) and one palette for all frames with dithering that holds still (the variance
+// quantizer, stable Floyd-Steinberg, merge, crop). The sequences: a photo slowly zoomed, a
+// disc moving over a still photo, a zoom into the Mandelbrot set (every pixel changes, many
+// colours) and a screen recording (text typed into a window beside a photo, a moving pointer).
+// Bytes, PSNR over every frame as a player shows it, and time; FFmpeg's palettegen/paletteuse
+// (one palette from all frames, Floyd-Steinberg, changed rectangles only) beside them when the
+// ffmpeg program is installed, timed alternately with ours.
 
 #include "bench/benchmark_groups.h"
 #include "bench/external_tools.h"
@@ -76,13 +78,14 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
     return bytes;
 }
 
-// FFmpeg on the same frames as PPM files: one palette from all frames, Floyd-Steinberg, only
-// the changed rectangle of each frame. Empty when it fails.
-AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
+// FFmpeg on the same frames as PPM files: one palette from all frames (palettegen with the
+// statistics mode: "full" counts every pixel, "diff" only the changed ones), Floyd-Steinberg,
+// only the changed rectangle of each frame. Empty when it fails.
+AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch, const std::string& statsMode)
 {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "zoom%04zu.ppm", i);
+        std::snprintf(name, sizeof name, "frame%04zu.ppm", i);
         if (!std::filesystem::exists(scratch.path() / name))
             writePpm(scratch.path() / name, frames[i]);
     }
@@ -90,9 +93,9 @@ AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolde
     AssemblyRun outcome;
     const Stopwatch clock;
     const int status = runTool({"ffmpeg", "-v", "error", "-y", "-framerate", "10", "-i",
-                                (scratch.path() / "zoom%04d.ppm").string(), "-filter_complex",
-                                "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=floyd_steinberg:"
-                                "diff_mode=rectangle",
+                                (scratch.path() / "frame%04d.ppm").string(), "-filter_complex",
+                                "split[a][b];[a]palettegen=stats_mode=" + statsMode +
+                                    "[p];[b][p]paletteuse=dither=floyd_steinberg:diff_mode=rectangle",
                                 out.string()});
     outcome.seconds = clock.seconds();
     if (status == 0)
@@ -105,8 +108,9 @@ AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolde
 namespace {
 
 // The figures of one sequence: ours with one palette and stable dithering against a palette per
-// frame and against FFmpeg, and ours without dithering.
-void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int reps, FigureTable& table)
+// frame and against FFmpeg (palettegen's statistics mode statsMode), and ours without dithering.
+void compareOn(const std::string& label, const std::vector<Bitmap>& frames, const std::string& statsMode, int reps,
+               FigureTable& table)
 {
     const std::string section =
         "One palette for all frames and stable dithering vs a palette per frame (Floyd-Steinberg, merge, crop)";
@@ -120,6 +124,9 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
     quality.unit = "dB";
     time.higherIsBetter = bytes.higherIsBetter = false;
     time.reference = bytes.reference = quality.reference = "octree palette per frame";
+    const bool withFfmpeg = toolAvailable("ffmpeg");
+    AssemblyRun one, ff;
+    double ffSeconds = NAN;
     try {
         std::cerr << "zoetra-bench: " + label + ", palette per frame\n";
         AssemblyRun perFrame;
@@ -127,12 +134,28 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
             perFrame = assemble(frames, false);
             return perFrame.seconds;
         });
-        std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering\n";
-        AssemblyRun one;
-        time.value = medianSeconds(reps, [&] {
-            one = assemble(frames, true);
-            return one.seconds;
-        });
+        if (withFfmpeg) {
+            // Ours and FFmpeg alternately, so that the machine's load hits both alike.
+            std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering, and FFmpeg\n";
+            ScratchFolder scratch;
+            medianPair(
+                reps,
+                [&] {
+                    one = assemble(frames, true);
+                    return one.seconds;
+                },
+                [&] {
+                    ff = ffmpegAssemble(frames, scratch, statsMode);
+                    return ff.seconds;
+                },
+                time.value, ffSeconds);
+        } else {
+            std::cerr << "zoetra-bench: " + label + ", one palette, stable dithering\n";
+            time.value = medianSeconds(reps, [&] {
+                one = assemble(frames, true);
+                return one.seconds;
+            });
+        }
         bytes.referenceValue = double(perFrame.file.size());
         bytes.value = double(one.file.size());
         quality.referenceValue = animationPsnr(perFrame.file, frames);
@@ -146,7 +169,8 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
 
     // Side by side with FFmpeg, an external program run as a reference only.
     Figure ffTime = time, ffBytes = bytes, ffQuality = quality;
-    ffTime.reference = ffBytes.reference = ffQuality.reference = "ffmpeg palettegen/paletteuse";
+    ffTime.reference = ffBytes.reference = ffQuality.reference =
+        "ffmpeg palettegen (stats_mode=" + statsMode + ")/paletteuse";
     ffTime.referenceValue = ffBytes.referenceValue = ffQuality.referenceValue = NAN;
     ffTime.name = "time vs FFmpeg, " + label;
     ffBytes.name = "bytes vs FFmpeg, " + label;
@@ -154,28 +178,20 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, int 
     ffTime.goal = "ratio <= 0.5";
     ffBytes.goal = "ratio <= 1";
     ffQuality.goal = "ours >= FFmpeg - 0.3 dB";
-    if (!toolAvailable("ffmpeg")) {
+    if (!withFfmpeg) {
         ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg not installed";
+    } else if (ff.file.empty()) {
+        ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg failed";
     } else {
-        std::cerr << "zoetra-bench: " + label + ", FFmpeg\n";
-        ScratchFolder scratch;
-        AssemblyRun ff;
-        ffTime.referenceValue = medianSeconds(reps, [&] {
-            ff = ffmpegAssemble(frames, scratch);
-            return ff.seconds;
-        });
-        if (ff.file.empty()) {
-            ffTime.note = ffBytes.note = ffQuality.note = "ffmpeg failed";
-        } else {
-            ffBytes.referenceValue = double(ff.file.size());
-            ffQuality.referenceValue = animationPsnr(ff.file, frames);
-            if (!std::isnan(ffTime.ratio()))
-                ffTime.goalMet = ffTime.ratio() <= 0.5;
-            if (!std::isnan(ffBytes.ratio()))
-                ffBytes.goalMet = ffBytes.ratio() <= 1;
-            if (!std::isnan(ffQuality.value) && !std::isnan(ffQuality.referenceValue))
-                ffQuality.goalMet = ffQuality.value >= ffQuality.referenceValue - 0.3;
-        }
+        ffTime.referenceValue = ffSeconds;
+        ffBytes.referenceValue = double(ff.file.size());
+        ffQuality.referenceValue = animationPsnr(ff.file, frames);
+        if (!std::isnan(ffTime.ratio()))
+            ffTime.goalMet = ffTime.ratio() <= 0.5;
+        if (!std::isnan(ffBytes.ratio()))
+            ffBytes.goalMet = ffBytes.ratio() <= 1;
+        if (!std::isnan(ffQuality.value) && !std::isnan(ffQuality.referenceValue))
+            ffQuality.goalMet = ffQuality.value >= ffQuality.referenceValue - 0.3;
     }
     table.add(ffTime);
     table.add(ffBytes);
@@ -216,8 +232,18 @@ void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& tab
         std::cerr << "zoetra-bench: no animation palette figures: " << e.what() << "\n";
         return;
     }
-    compareOn("photo zoom (harvesters.png, a quarter), " + size, photoZoomFrames(photo, count, w, h), reps, table);
+    compareOn("photo zoom (harvesters.png, a quarter), " + size, photoZoomFrames(photo, count, w, h), "full", reps,
+              table);
     // A recording-like sequence: a still photo with a disc moving over it.
     compareOn("moving disc over photo, " + size, movingDiscFrames(loadPhoto(options.dataDir / "harvesters.png", w, h), count),
-              reps, table);
+              "full", reps, table);
+    std::cerr << "zoetra-bench: computing the fractal zoom\n";
+    compareOn("Mandelbrot zoom, " + size, fractalZoomFrames(count, w, h), "full", reps, table);
+    // A screen recording: FFmpeg counts only the changed pixels for its palette, as one would
+    // ask it to for such a recording.
+    const int recordingCount = options.quick ? 24 : 120;
+    const Bitmap pane = loadPhoto(options.dataDir / "harvesters.png", w / 2 - 32, h - 68);
+    compareOn("screen recording (typing beside a photo, moving pointer), " + std::to_string(recordingCount) + " x " +
+                  std::to_string(w) + "x" + std::to_string(h),
+              screenRecordingFrames(pane, recordingCount, w, h), "diff", reps, table);
 }

@@ -9,8 +9,9 @@ const char* const benchUsage =
     "  --json FILE      also write every figure with its unit, reference and ratio as JSON\n"
     "  --data DIR       folder of the sample pictures (default: the shared bench-data folder)\n"
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
-    "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (the\n"
-    "                   photo zoom with one palette for all frames, also part of assembly)\n";
+    "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
+    "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
+    "                   recording; also part of assembly)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {

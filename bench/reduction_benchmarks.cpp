@@ -1,5 +1,6 @@
 // Colour reduction: throughput of every palette choice and ditherer, quality of the optimized
-// palettes against libimagequant, and time for twice the pixels.
+// palettes (octree, and the variance quantizer of the animation palette) against libimagequant,
+// and time for twice the pixels.
 
 #include "bench/benchmark_groups.h"
 #include "bench/image_quality.h"
@@ -8,6 +9,7 @@
 #include "bench/timing.h"
 
 #include "color/reduce_to_palette.h"
+#include "color/variance_quantizer.h"
 
 #include <algorithm>
 #include <iostream>
@@ -164,6 +166,66 @@ void measureQuality(const BenchOptions& options, FigureTable& table, const Bitma
     }
 }
 
+// The variance quantizer's palette with every pixel mapped to its truly nearest entry (no
+// dithering), as frames are reduced to the animation palette, against libimagequant without
+// dithering; the two timed alternately, each from the pixels to the remapped picture.
+void measureVarianceQuantizer(const BenchOptions& options, FigureTable& table, const Bitmap& photo,
+                              const std::string& photoName)
+{
+    const std::vector<std::uint8_t> original = rgbPixels(photo);
+    const double megapixels = double(photo.width()) * photo.height() / 1e6;
+    const std::string name = "MakeVariancePalette 256 + exact nearest colour";
+    Figure p, e, speed;
+    p.section = "Colour reduction quality at 256 colours, " + photoName + " (vs libimagequant, default speed)";
+    p.name = "PSNR " + name;
+    p.unit = "dB";
+    p.reference = "libimagequant";
+    p.goal = ">= 38.5 dB";
+    e = p;
+    e.name = "mean dE76 " + name;
+    e.unit = "dE";
+    e.higherIsBetter = false;
+    e.goal = "";
+    speed = p;
+    speed.name = "speed " + name;
+    speed.unit = "Mpx/s";
+    speed.goal = "ratio >= 5";
+    try {
+        Bitmap reduced;
+        std::vector<std::uint8_t> liq;
+        double ours = NAN, theirs = NAN;
+        medianPair(
+            options.reps(3),
+            [&] {
+                Bitmap source(photo);
+                const Stopwatch clock;
+                const Palette palette = MakeVariancePalette({&source}, 256);
+                reduced = ReduceToPalette(source, rdPalette, dtNearest, 8, &palette, nullptr, TPaletteLookup::Exact);
+                return clock.seconds();
+            },
+            [&] {
+                double s = NAN;
+                liq = quantizeWithImagequant(original, photo.width(), photo.height(), false, s);
+                return s;
+            },
+            ours, theirs);
+        const std::vector<std::uint8_t> rgb = rgbPixels(reduced);
+        p.value = psnr(original, rgb);
+        p.referenceValue = psnr(original, liq);
+        p.goalMet = p.value >= 38.5;
+        e.value = meanDeltaE76(original, rgb);
+        e.referenceValue = meanDeltaE76(original, liq);
+        speed.value = megapixels / ours;
+        speed.referenceValue = megapixels / theirs;
+        speed.goalMet = speed.ratio() >= 5;
+    } catch (const std::exception& ex) {
+        p.note = e.note = speed.note = ex.what();
+    }
+    table.add(p);
+    table.add(e);
+    table.add(speed);
+}
+
 void measureScaling(const BenchOptions& options, FigureTable& table, const std::filesystem::path& photoPath)
 {
     const int w = options.quick ? 400 : 1000;
@@ -211,7 +273,9 @@ void runReductionBenchmarks(const BenchOptions& options, FigureTable& table)
     std::cerr << "zoetra-bench: colour reduction throughput\n";
     measureThroughput(options, table, photo, custom);
     std::cerr << "zoetra-bench: colour reduction quality\n";
-    measureQuality(options, table, photo, options.quick ? "harvesters.png at half size" : "harvesters.png");
+    const std::string photoName = options.quick ? "harvesters.png at half size" : "harvesters.png";
+    measureQuality(options, table, photo, photoName);
+    measureVarianceQuantizer(options, table, photo, photoName);
     std::cerr << "zoetra-bench: colour reduction scaling\n";
     measureScaling(options, table, photoPath);
 }

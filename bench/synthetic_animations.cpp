@@ -1,11 +1,13 @@
 #include "bench/synthetic_animations.h"
 
 #include "color/reduce_to_palette.h"
+#include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -162,6 +164,136 @@ std::vector<Bitmap> photoZoomFrames(const Bitmap& photo, int count, int width, i
                 }
             }
         }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+std::vector<Bitmap> fractalZoomFrames(int count, int width, int height, double zoom)
+{
+    // A point of the seahorse valley, where the boundary stays detailed at every scale.
+    const double centreX = -0.743643887037151, centreY = 0.131825904205330;
+    const int maxIterations = 256;
+    std::vector<Bitmap> frames;
+    frames.reserve(std::size_t(std::max(count, 0)));
+    for (int k = 0; k < count; ++k) {
+        const double span = 3.0 / std::pow(zoom, double(k) / std::max(count - 1, 1)); // real axis
+        const double step = span / width;
+        Bitmap frame(width, height, pf24bit);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* out = frame.scanLine(y);
+            const double ci = centreY + (y - height / 2.0) * step;
+            for (int x = 0; x < width; ++x) {
+                const double cr = centreX + (x - width / 2.0) * step;
+                double zr = 0, zi = 0, q = 0;
+                int n = 0;
+                for (; n < maxIterations && q <= 256; ++n) {
+                    const double t = zr * zr - zi * zi + cr;
+                    zi = 2 * zr * zi + ci;
+                    zr = t;
+                    q = zr * zr + zi * zi;
+                }
+                std::uint8_t* p = out + 3 * x;
+                if (n == maxIterations) {
+                    p[0] = p[1] = p[2] = 0;
+                    continue;
+                }
+                // Continuous escape count, so that the colours run smoothly across the bands.
+                const double mu = n + 1 - std::log2(0.5 * std::log(q));
+                const double phase = 2 * std::numbers::pi * mu / 40;
+                const double red = 0.5 + 0.5 * std::cos(phase);
+                const double green = 0.5 + 0.5 * std::cos(phase + 2.1);
+                const double blue = 0.5 + 0.5 * std::cos(phase + 4.2);
+                p[0] = std::uint8_t(std::lround(255 * blue));
+                p[1] = std::uint8_t(std::lround(255 * green));
+                p[2] = std::uint8_t(std::lround(255 * red));
+            }
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+namespace {
+
+// Lines of text that fit width pixels in the canvas's font, broken at spaces.
+std::vector<std::string> wrapText(const Canvas& canvas, const std::string& text, int width)
+{
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && canvas.textWidth(lines.back() + word) > width)
+            lines.emplace_back();
+        lines.back() += word;
+        start = end;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<Bitmap> screenRecordingFrames(const Bitmap& photo, int count, int width, int height)
+{
+    const std::string text =
+        "Harvest time: the photo on the left keeps its colours while this note is typed one "
+        "letter per frame and the pointer wanders across the window. Only a few pixels change "
+        "from one frame to the next, so a recording like this should stay small.";
+    // The still window: a desktop, a title bar, the photo and an empty text pane.
+    Bitmap window(width, height, pf24bit);
+    const Rect pane{width / 2 + 8, 44, width - 24, height - 24};
+    {
+        Canvas canvas(window);
+        canvas.brush.color = rgbColor(58, 110, 165);
+        canvas.fillRect({0, 0, width, height});
+        canvas.brush.color = rgbColor(236, 233, 216);
+        canvas.fillRect({12, 10, width - 12, height - 12});
+        canvas.brush.color = rgbColor(10, 36, 106);
+        canvas.fillRect({12, 10, width - 12, 34});
+        canvas.font.name = "Liberation Sans";
+        canvas.font.pixelHeight = 13;
+        canvas.font.color = clWhite;
+        canvas.font.style.bold = true;
+        canvas.brush.style = BrushStyle::Clear;
+        canvas.textOut(20, 14, "notes.txt - Editor");
+        canvas.draw(24, 44, photo);
+        canvas.brush.style = BrushStyle::Solid;
+        canvas.brush.color = clWhite;
+        canvas.fillRect(pane);
+        canvas.brush.color = clGray;
+        canvas.frameRect(pane);
+    }
+    std::vector<Bitmap> frames;
+    frames.reserve(std::size_t(std::max(count, 0)));
+    for (int k = 0; k < count; ++k) {
+        Bitmap frame(window);
+        Canvas canvas(frame);
+        canvas.font.name = "Liberation Sans";
+        canvas.font.pixelHeight = 15;
+        canvas.font.color = clBlack;
+        canvas.brush.style = BrushStyle::Clear;
+        const std::string typed = text.substr(0, std::min(text.size(), std::size_t(k)));
+        const std::vector<std::string> lines = wrapText(canvas, typed, pane.right - pane.left - 16);
+        int y = pane.top + 8;
+        for (const std::string& line : lines) {
+            canvas.textOut(pane.left + 8, y, line);
+            y += 20;
+        }
+        // The caret after the last letter.
+        const int caretX = pane.left + 8 + canvas.textWidth(lines.back());
+        canvas.pen.color = clBlack;
+        canvas.moveTo(caretX, y - 20);
+        canvas.lineTo(caretX, y - 3);
+        // The pointer: an arrow with a black outline, its tip on a closed path.
+        const double t = 2 * std::numbers::pi * k / std::max(count, 1);
+        const int px = int(width / 2 + (width / 2 - 40) * std::sin(t));
+        const int py = int(height / 2 + (height / 2 - 40) * std::sin(1.5 * t + 0.5));
+        canvas.brush.style = BrushStyle::Solid;
+        canvas.brush.color = clWhite;
+        canvas.polygon({{px, py}, {px, py + 17}, {px + 4, py + 13}, {px + 7, py + 19}, {px + 10, py + 18},
+                        {px + 7, py + 12}, {px + 12, py + 12}});
         frames.push_back(std::move(frame));
     }
     return frames;

@@ -1,5 +1,6 @@
 #pragma once
-// Animations the benchmark makes itself: a disc moving over a photo background, and noise.
+// Animations the benchmark makes itself: a disc moving over a photo background, a photo zoom,
+// a fractal zoom, a screen recording, and noise.
 
 #include "platform/bitmap.h"
 
@@ -14,6 +15,17 @@ std::vector<Bitmap> movingDiscFrames(const Bitmap& background, int count);
 // frame 0 shows the largest centred window of the frames' aspect, the last a window zoomed in
 // by zoom (1.25: a quarter), sampled bilinearly.
 std::vector<Bitmap> photoZoomFrames(const Bitmap& photo, int count, int width, int height, double zoom = 1.25);
+
+// count frames of width x height zooming into the Mandelbrot set's seahorse valley, by zoom
+// over the whole sequence, coloured smoothly (continuous escape count through a cosine colour
+// map; points inside are black). Every pixel changes from frame to frame, with many colours.
+std::vector<Bitmap> fractalZoomFrames(int count, int width, int height, double zoom = 30);
+
+// count frames of width x height like a screen recording: a still window holding photo (any
+// size, 24 bits, scaled into its left half) and a text pane where a line of text is typed one
+// character per frame (drawn with the canvas, no antialiasing), with a mouse pointer moving
+// over everything. Needs a running QGuiApplication (text drawing).
+std::vector<Bitmap> screenRecordingFrames(const Bitmap& photo, int count, int width, int height);
 
 // Full-size frames of palette indexes sharing one 256-colour global table.
 struct IndexedAnimation {
