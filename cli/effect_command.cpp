@@ -59,7 +59,7 @@ std::string argumentList(const TEffectMethod& method)
 void printList()
 {
     for (const TEffectMethod& method : paintFXMethods())
-        std::printf("%-12s %-30s %s\n", method.name.c_str(), argumentList(method).c_str(), method.summary.c_str());
+        std::printf("%-11s%-23s  %s\n", method.name.c_str(), argumentList(method).c_str(), method.summary.c_str());
 }
 
 // The effects for the help text, two spaces in front of each.
