@@ -1,0 +1,170 @@
+// zoetra-cli effect: one method of the paint effects library on a 24-bit copy of a picture.
+// The methods, their arguments and the calls come from the library's method table, which also
+// gives --list its lines.
+
+#include "cli/command.h"
+#include "editor/assembly/frame_source.h"
+#include "effects/paint_fx.h"
+#include "effects/paint_fx_methods.h"
+#include "platform/exceptions.h"
+#include "platform/image_file.h"
+#include "platform/random.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class Number>
+std::optional<Number> parseWhole(const std::string& text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<TEffectValue> parseValue(const TEffectArgument& argument, const std::string& text)
+{
+    TEffectValue value;
+    if (argument.kind == TEffectArgumentKind::Integer) {
+        const auto integer = parseWhole<int>(text);
+        if (!integer)
+            return std::nullopt;
+        value.integer = *integer;
+    } else {
+        const auto real = parseWhole<double>(text);
+        if (!real || !std::isfinite(*real))
+            return std::nullopt;
+        value.real = *real;
+    }
+    return value;
+}
+
+std::string argumentList(const TEffectMethod& method)
+{
+    std::string text;
+    for (const TEffectArgument& argument : method.arguments)
+        text += " " + argument.name + ":" + std::string(effectArgumentKindName(argument.kind));
+    return text;
+}
+
+void printList()
+{
+    for (const TEffectMethod& method : paintFXMethods())
+        std::printf("%-11s%-23s  %s\n", method.name.c_str(), argumentList(method).c_str(), method.summary.c_str());
+}
+
+// The effects for the help text, two spaces in front of each.
+std::string effectLines()
+{
+    std::string text;
+    for (const TEffectMethod& method : paintFXMethods())
+        text += (text.empty() ? "  " : "\n  ") + method.name + argumentList(method);
+    return text;
+}
+
+int runEffect(const std::vector<std::string>& args)
+{
+    std::optional<std::uint32_t> seed;
+    bool list = false;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (optionsEnded || arg.rfind("--", 0) != 0) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true; // the rest are names, arguments and files, even with "--" in front
+            continue;
+        }
+        if (arg == "--list") {
+            list = true;
+            continue;
+        }
+        std::string value;
+        if (arg.rfind("--seed=", 0) == 0) {
+            value = arg.substr(7);
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size())
+                return cliUsageError("effect: --seed needs a value");
+            value = args[++i];
+        } else {
+            return cliUsageError("effect: unknown option '" + arg + "'");
+        }
+        seed = parseWhole<std::uint32_t>(value);
+        if (!seed)
+            return cliUsageError("effect: --seed takes a number from 0 to 4294967295");
+    }
+    if (list) {
+        if (!positional.empty())
+            return cliUsageError("effect: --list takes no other arguments");
+        printList();
+        return 0;
+    }
+    if (positional.empty())
+        return cliUsageError("effect: expected NAME [ARG...] IN OUT");
+
+    const TEffectMethod* method = findPaintFXMethod(positional[0]);
+    if (!method)
+        return cliUsageError("effect: unknown method '" + positional[0] + "' (see 'zoetra-cli effect --list')");
+    const std::size_t expected = 1 + method->arguments.size() + 2;
+    if (positional.size() != expected)
+        return cliUsageError("effect: " + method->name + " takes" +
+                             (method->arguments.empty() ? std::string(" no arguments") : argumentList(*method)) +
+                             ", then IN and OUT");
+    std::vector<TEffectValue> values;
+    for (std::size_t a = 0; a < method->arguments.size(); ++a) {
+        const TEffectArgument& argument = method->arguments[a];
+        const auto value = parseValue(argument, positional[1 + a]);
+        if (!value)
+            return cliUsageError("effect: " + method->name + ": " + argument.name + " must be " +
+                                 (argument.kind == TEffectArgumentKind::Integer ? "an integer" : "a finite real number") +
+                                 ", not '" + positional[1 + a] + "'");
+        values.push_back(*value);
+    }
+    const std::string& in = positional[expected - 2];
+    const std::string& out = positional[expected - 1];
+
+    Bitmap picture;
+    try {
+        picture = loadImageFile(in);
+    } catch (const std::exception& e) {
+        throw Exception(fileErrorText(in, e.what()));
+    }
+    picture.setPixelFormat(pf24bit);
+    if (seed)
+        setRandomSeed(*seed);
+    method->call(TvelPaintFX{}, picture, values);
+    picture.saveToFile(out);
+    std::string used;
+    for (std::size_t a = 0; a < values.size(); ++a)
+        used += " " + positional[1 + a];
+    std::printf("%s: %d x %d, 24 bits per pixel (effect %s%s)\n", out.c_str(), picture.width(), picture.height(),
+                method->name.c_str(), used.c_str());
+    return 0;
+}
+
+const CommandRegistration registration(CliCommand{
+    "effect",
+    "effect [--seed N] NAME [ARG...] IN OUT | effect --list",
+    "Runs one paint effect NAME (letter case ignored) with its arguments on a 24-bit copy of the\n"
+    "BMP, JPEG, ICO, PNG or WebP picture IN and writes OUT as a 24-bit BMP.\n"
+    "--list: every effect with its arguments (name:kind, in the order they are given).\n"
+    "--seed N: seeds the shared pseudo-random generator first (0..4294967295), so ColorNoise\n"
+    "  and MonoNoise give the same picture again; without it every run starts from seed 0.\n"
+    "Integers are written as digits with an optional '-'; reals as decimal numbers (0.5, 1e-1).\n"
+    "Effects:\n" + effectLines(),
+    runEffect,
+});
+
+} // namespace

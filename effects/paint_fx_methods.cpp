@@ -1,0 +1,93 @@
+#include "effects/paint_fx_methods.h"
+
+#include <cctype>
+
+namespace {
+
+using Kind = TEffectArgumentKind;
+using Values = std::span<const TEffectValue>;
+
+// Rows for methods of one shape: (bitmap), (bitmap, int), (bitmap, double), (bitmap, int, int).
+using NoArgument = void (TvelPaintFX::*)(Bitmap&) const;
+using OneInteger = void (TvelPaintFX::*)(Bitmap&, int) const;
+using OneReal = void (TvelPaintFX::*)(Bitmap&, double) const;
+using TwoIntegers = void (TvelPaintFX::*)(Bitmap&, int, int) const;
+
+TEffectMethod row(std::string name, std::string summary, NoArgument method)
+{
+    return {std::move(name), std::move(summary), {},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values) { (fx.*method)(b); }};
+}
+
+TEffectMethod row(std::string name, std::string summary, std::string argument, OneInteger method)
+{
+    return {std::move(name), std::move(summary), {{std::move(argument), Kind::Integer}},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer); }};
+}
+
+TEffectMethod row(std::string name, std::string summary, std::string argument, OneReal method)
+{
+    return {std::move(name), std::move(summary), {{std::move(argument), Kind::Real}},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].real); }};
+}
+
+TEffectMethod row(std::string name, std::string summary, std::string first, std::string second, TwoIntegers method)
+{
+    return {std::move(name), std::move(summary), {{std::move(first), Kind::Integer}, {std::move(second), Kind::Integer}},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }};
+}
+
+std::vector<TEffectMethod> makeMethods()
+{
+    using F = TvelPaintFX;
+    return {
+        row("ColorNoise", "adds a random r in 0..a-1 minus a/2 to each channel (a >= 0)", "amount", &F::ColorNoise),
+        row("MonoNoise", "adds one random r in 0..a-1 minus a/2 to all channels of a pixel (a >= 0)", "amount",
+            &F::MonoNoise),
+        row("Contrast", "moves channels away from 127 (255 doubles the distance)", "amount", &F::Contrast),
+        row("Brightness", "moves channels towards white (0 none, 255 white)", "amount", &F::Brightness),
+        row("Darkness", "moves channels towards black (0 none, 255 black)", "amount", &F::Darkness),
+        row("Saturation", "moves channels from their grey (0 grey, 255 none, above over-saturates)", "amount",
+            &F::Saturation),
+        row("SplitLight", "brightens mid-tones with a sine curve, count times", "count", &F::SplitLight),
+        row("KeepRed", "keeps red scaled by the factor, clears green and blue", "factor", &F::KeepRed),
+        row("KeepGreen", "keeps green scaled by the factor, clears red and blue", "factor", &F::KeepGreen),
+        row("KeepBlue", "keeps blue scaled by the factor, clears red and green", "factor", &F::KeepBlue),
+        row("FilterRed", "red 255 where lo < red < hi, else 0; clears green and blue", "lo", "hi", &F::FilterRed),
+        row("FilterGreen", "green 255 where lo < green < hi, else 0; clears red and blue", "lo", "hi",
+            &F::FilterGreen),
+        row("FilterBlue", "blue 255 where lo < blue < hi, else 0; clears red and green", "lo", "hi", &F::FilterBlue),
+        row("Invert", "255 minus every channel", &F::Invert),
+    };
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const std::vector<TEffectMethod>& paintFXMethods()
+{
+    static const std::vector<TEffectMethod> methods = makeMethods();
+    return methods;
+}
+
+const TEffectMethod* findPaintFXMethod(std::string_view name)
+{
+    for (const TEffectMethod& method : paintFXMethods())
+        if (sameNameIgnoringCase(method.name, name))
+            return &method;
+    return nullptr;
+}
+
+std::string_view effectArgumentKindName(TEffectArgumentKind kind)
+{
+    return kind == TEffectArgumentKind::Real ? "real" : "integer";
+}

@@ -1,0 +1,127 @@
+// Runs zoetra-cli effect on pictures written by the test.
+
+#include "effect_test_images.h"
+#include "tests/support/cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EffectCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("zoetra-effect-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        bgrBitmap(2, 2, {{0, 100, 255}, {50, 128, 200}, {255, 0, 10}, {30, 60, 90}}).saveToFile(in());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path in() const { return dir_ / "in.bmp"; }
+    fs::path out() const { return dir_ / "out.bmp"; }
+    std::string files() const { return in().string() + " " + out().string(); }
+
+    std::vector<Bgr> result() const
+    {
+        Bitmap b;
+        b.loadFromFile(out());
+        EXPECT_EQ(b.pixelFormat(), pf24bit);
+        return bgrPixels(b);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(EffectCommand, ListsEveryMethodWithItsArguments)
+{
+    const CliRun run = runCli("effect --list");
+    ASSERT_EQ(run.status, 0);
+    for (const char* line : {"ColorNoise", "amount:integer", "KeepBlue", "factor:real", "FilterGreen",
+                             "lo:integer hi:integer", "Invert", "SplitLight", "count:integer"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
+
+TEST_F(EffectCommand, RunsOneMethodNamedInAnyCase)
+{
+    const CliRun run = runCli("effect keepred 0.5 " + files());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, out().string() + ": 2 x 2, 24 bits per pixel (effect KeepRed 0.5)\n");
+    EXPECT_EQ(result(), (std::vector<Bgr>{{0, 0, 128}, {0, 0, 100}, {0, 0, 5}, {0, 0, 45}}));
+
+    ASSERT_EQ(runCli("effect FilterBlue 0 255 " + files()).status, 0);
+    EXPECT_EQ(result(), (std::vector<Bgr>{{0, 0, 0}, {255, 0, 0}, {0, 0, 0}, {255, 0, 0}}));
+
+    ASSERT_EQ(runCli("effect Contrast -255 " + files()).status, 0);
+    EXPECT_EQ(result(), (std::vector<Bgr>{{127, 127, 127}, {127, 127, 127}, {127, 127, 127}, {127, 127, 127}}));
+}
+
+TEST_F(EffectCommand, IndexedInputBecomesA24BitResult)
+{
+    Bitmap indexed(3, 1, pf8bit);
+    indexed.setPixelIndex(1, 0, 5);
+    indexed.saveToFile(in());
+    ASSERT_EQ(runCli("effect Invert " + files()).status, 0);
+    Bitmap expected = indexed;
+    expected.setPixelFormat(pf24bit);
+    const std::vector<Bgr> before = bgrPixels(expected);
+    const std::vector<Bgr> after = result();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(after[i][std::size_t(c)], 255 - before[i][std::size_t(c)]);
+}
+
+TEST_F(EffectCommand, SeedRepeatsTheNoise)
+{
+    std::vector<std::vector<Bgr>> runs;
+    for (const char* seed : {"--seed 5", "--seed=5", "--seed 6"}) {
+        ASSERT_EQ(runCli(std::string("effect ") + seed + " ColorNoise 200 " + files()).status, 0) << seed;
+        runs.push_back(result());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0], runs[2]);
+}
+
+TEST_F(EffectCommand, WrongUsageIsStatusTwoWithAMessage)
+{
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"effect Sharpen 3 " + files(), "unknown method 'Sharpen'"},
+        {"effect Contrast " + files(), "Contrast takes amount:integer, then IN and OUT"},
+        {"effect Invert 3 " + files(), "Invert takes no arguments, then IN and OUT"},
+        {"effect Contrast 1.5 " + files(), "amount must be an integer, not '1.5'"},
+        {"effect Contrast 99999999999 " + files(), "amount must be an integer"},
+        {"effect KeepRed nan " + files(), "factor must be a finite real number, not 'nan'"},
+        {"effect KeepRed inf " + files(), "factor must be a finite real number"},
+        {"effect KeepRed half " + files(), "factor must be a finite real number"},
+        {"effect --seed -1 Invert " + files(), "--seed takes a number"},
+        {"effect --seed", "--seed needs a value"},
+        {"effect --bogus Invert " + files(), "unknown option '--bogus'"},
+        {"effect --list Invert", "--list takes no other arguments"},
+        {"effect", "expected NAME [ARG...] IN OUT"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments, CliStderr::Only);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.arguments << "\n" << run.out;
+        EXPECT_FALSE(fs::exists(out())) << c.arguments;
+    }
+}
+
+TEST_F(EffectCommand, UnreadableInputIsStatusOneNamingTheFile)
+{
+    const CliRun run = runCli("effect Invert " + (dir_ / "missing.bmp").string() + " " + out().string(), CliStderr::Only);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("missing.bmp"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+} // namespace
