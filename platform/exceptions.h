@@ -1,8 +1,18 @@
 #pragma once
 // Exception classes carrying fixed English message texts.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+// A file's name as messages quote it: "NAME".
+inline std::string quotedFileName(const std::filesystem::path& path)
+{
+    std::string quoted(1, '"');
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
 
 // Base of every exception this program raises on purpose.
 class Exception : public std::runtime_error {

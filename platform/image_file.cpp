@@ -33,7 +33,7 @@ std::string lowerExtension(const std::filesystem::path& path)
 // pixels are decoded.
 Bitmap readWithQt(const std::filesystem::path& path, const char* format, const char* kind)
 {
-    const std::string name = "\"" + path.string() + "\"";
+    const std::string name = quotedFileName(path);
     if (!QImageReader::supportedImageFormats().contains(format))
         throw EInvalidGraphic(std::string(kind) + " pictures cannot be read here: Qt's image format plugins are missing (" +
                               name + ")");

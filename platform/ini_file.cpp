@@ -209,7 +209,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     } else {
         if (!lines.empty() && !trimmed(lines.back()).empty())
             lines.emplace_back();
-        lines.push_back("[" + trimmed(section) + "]");
+        lines.push_back(std::string(1, '[').append(trimmed(section)).append(1, ']'));
         lines.push_back(entry);
     }
 

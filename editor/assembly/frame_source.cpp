@@ -32,14 +32,12 @@ std::string lowerExtension(const std::filesystem::path& path)
     return ext;
 }
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 // text with its "%s" replaced by the quoted file name.
 std::string naming(const char* text, const std::filesystem::path& path)
 {
     std::string result = text;
     if (const std::size_t at = result.find("%s"); at != std::string::npos)
-        result.replace(at, 2, quoted(path));
+        result.replace(at, 2, quotedFileName(path));
     return result;
 }
 
@@ -145,7 +143,7 @@ void fitToFrame(Bitmap& picture, int frameWidth, int frameHeight)
 
 std::string fileErrorText(const std::filesystem::path& path, const std::string& message)
 {
-    if (message.find(quoted(path)) != std::string::npos)
+    if (message.find(quotedFileName(path)) != std::string::npos)
         return message;
     return naming(gifmsg::CannotReadFile, path) + " " + message;
 }
