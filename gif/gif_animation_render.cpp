@@ -33,8 +33,9 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background, const T
     int previousDisposal = dmLeaveInPlace;
     for (int i = 0; i < image.Images().Count(); ++i) {
         TGIFSubImage& frame = image.Images().Items(i);
-        if (frame.Empty())
-            break;
+        // A frame without pixels (a zero-sized image, or image data missing) shows nothing and
+        // leaves the screen as it is; its delay still counts, as other viewers play it.
+        const bool empty = frame.Empty();
         int disposal = dmLeaveInPlace;
         int delay = -1;
         for (int k = 0; k < frame.Extensions().Count(); ++k) {
@@ -47,13 +48,15 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background, const T
                 delay = gce->Delay();
             }
         }
-        const bool wasRendered = frame.HasBitmap();
-        compositor.PaintFrame(i, disposal, previousDisposal);
-        if (!wasRendered) {
-            frame.FreeBitmap();
-            frame.FreeMask();
+        if (!empty) {
+            const bool wasRendered = frame.HasBitmap();
+            compositor.PaintFrame(i, disposal, previousDisposal);
+            if (!wasRendered) {
+                frame.FreeBitmap();
+                frame.FreeMask();
+            }
+            previousDisposal = disposal;
         }
-        previousDisposal = disposal;
         TGIFRenderedFrame shownFrame;
         shownFrame.index = i;
         shownFrame.delay = delay;

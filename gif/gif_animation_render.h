@@ -36,7 +36,8 @@ using TGIFFrameShown = std::function<bool(TGIFRenderedFrame& frame)>;
 
 // One pass over the frames as a threaded painter with poTransparent plays it onto a canvas of
 // the logical screen's size filled with background (clNone: the colour the painter chooses).
-// The pass ends at the first frame without pixels.
+// A frame without pixels (zero-sized, or its image data missing) shows the screen unchanged for
+// its delay.
 TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background = clNone);
 
 // The same pass, handing every frame to shown instead of keeping them all, so a caller that

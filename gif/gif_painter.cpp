@@ -179,14 +179,15 @@ void TGIFPainter::play()
                     break;
                 if (frameIndex < 0 || frameIndex >= count || stopping())
                     break;
-                TGIFSubImage& frame = image_->Images().Items(frameIndex);
-                if (frame.Empty())
-                    break;
+                // A frame without pixels (a zero-sized image, or image data missing) paints
+                // nothing and leaves the screen as it is; its delay still counts.
+                const bool empty = image_->Images().Items(frameIndex).Empty();
                 if (waitUnits > 0)
                     waitBeforeFrame(waitUnits);
                 else
                     std::this_thread::yield();
-                event(OnPaintFrame);
+                if (!empty)
+                    event(OnPaintFrame);
                 if (Terminated())
                     break;
                 if (activeFrame_ < 0 || activeFrame_ >= image_->Images().Count())
@@ -207,8 +208,10 @@ void TGIFPainter::play()
                 }
                 if (!threaded_ && loopsLeft < 0 && !has(poLoopForever))
                     loopsLeft = 1; // an unthreaded painter plays an endless loop once
-                paintFrame();
-                previousDisposal_ = disposal_;
+                if (!empty) {
+                    paintFrame();
+                    previousDisposal_ = disposal_;
+                }
                 if (Terminated())
                     break;
                 waitUnits = DelayUnits(delay, threaded_);

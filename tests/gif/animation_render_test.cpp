@@ -144,6 +144,25 @@ TEST(AnimationRender, DelaysAndLoopCountAsThePainterWaits)
     EXPECT_GE(render.loops, 0); // the sample carries a loop extension
 }
 
+// An image descriptor without image data reads as a frame without pixels: it shows the screen
+// unchanged for its delay, and the frames after it still play.
+TEST(AnimationRender, AFrameWithoutPixelsKeepsTheScreenAndPlayingGoesOn)
+{
+    const Bytes bytes = screen(4, 2, 1) + gce(5, 1) + descriptor(0, 0, 4, 2) +
+                        literalImageData({1, 1, 1, 1, 1, 1, 1, 1}, 2) + gce(7, 1) + descriptor(0, 0, 4, 2) +
+                        gce(9, 1) + descriptor(0, 0, 2, 1) + literalImageData({0, 0}, 2) + text(";");
+    auto image = load(bytes);
+    ASSERT_EQ(image->Images().Count(), 3);
+    ASSERT_TRUE(image->Images().Items(1).Empty());
+    const TGIFAnimationRender render = RenderAnimation(*image);
+    ASSERT_EQ(render.frames.size(), 3u);
+    EXPECT_EQ(render.frames[1].delay, 7);
+    EXPECT_EQ(render.frames[2].delay, 9);
+    EXPECT_EQ(pixelsOf(render.frames[1].screen), pixelsOf(render.frames[0].screen));
+    EXPECT_NE(pixelsOf(render.frames[2].screen), pixelsOf(render.frames[1].screen));
+    EXPECT_EQ(render.frames[2].screen.pixel(3, 1), render.frames[0].screen.pixel(3, 1));
+}
+
 TEST(AnimationRender, MergeAndCropKeepEveryRenderedFrame)
 {
     for (const char* name : kAnimations) {

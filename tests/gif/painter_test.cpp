@@ -235,6 +235,35 @@ TEST(Painter, FramesShowForTheirDelaysAtTheSpeed)
     }
 }
 
+// A frame without pixels (a zero-sized image, as the reader makes of one that other viewers
+// pass over) paints nothing, keeps the screen and still waits its delay; playing goes on after it.
+TEST(Painter, AFrameWithoutPixelsIsWaitedForAndPlayingGoesOn)
+{
+    for (const TGIFPaintOptions options : {kThreaded, kUnthreaded}) {
+        SCOPED_TRACE(testing::Message() << "options " << options);
+        ClockedImage clocked;
+        TGIFImage& image = clocked.image;
+        addFrame(image, {0, 0, 2, 2}, clRed, 3);
+        TGIFSubImage& empty = addFrame(image, {0, 0, 0, 0}, clLime, 5);
+        ASSERT_TRUE(empty.Empty());
+        addFrame(image, {0, 0, 2, 1}, clBlue, 3);
+        Recorder r;
+        r.attach(clocked);
+        Bitmap target(2, 2);
+        TGIFPainter* painter = image.StartPainter(nullptr, target.canvas(), options, Rect{0, 0, 2, 2});
+        if (options & paintOption(poThreaded)) {
+            ASSERT_NE(painter, nullptr);
+            painter->Resume();
+            ASSERT_TRUE(playToTheEnd(image, *clocked.clock));
+        }
+        EXPECT_EQ(r.frames, (std::vector<int>{0, 2}));
+        EXPECT_EQ(r.intervals(), (std::vector<std::int64_t>{80})); // 30 ms, then the empty frame's 50
+        EXPECT_EQ(r.ends, 1);
+        EXPECT_EQ(target.pixel(0, 0), clBlue);
+        EXPECT_EQ(target.pixel(0, 1), clRed); // the last frame covers the top row only
+    }
+}
+
 TEST(Painter, LoopCounts)
 {
     struct Case {
