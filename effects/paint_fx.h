@@ -98,4 +98,17 @@ public:
     void ShadowUpRight(Bitmap& bitmap) const;   // partner (x - 4, y + 4)
     void ShadowDownLeft(Bitmap& bitmap) const;  // partner (x + 4, y - 4)
     void ShadowDownRight(Bitmap& bitmap) const; // partner (x - 4, y - 4)
+
+    // --- Spotlight and edge tracing (spotlight_trace.cpp) ---
+
+    // Darkness by amount, then black outside the ellipse inscribed in the rectangle (right and
+    // bottom exclusive, as the canvas draws it) and on its one-pixel outline.
+    void SpotLight(Bitmap& bitmap, int amount, int left, int top, int right, int bottom) const;
+    // Blackens the pixels along the edges between regions of equal value in an 8-bit copy of the
+    // picture: a forward scan per pass comparing each pixel with its right and lower neighbours,
+    // and from the second pass on a backward scan against the left and upper ones. The first
+    // difference seen remembers the neighbour's value; after that the side of an edge that does
+    // not carry that value is blackened. passes <= 0 changes nothing; passes beyond three give
+    // what three give.
+    void Trace(Bitmap& bitmap, int passes) const;
 };

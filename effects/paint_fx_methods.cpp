@@ -12,6 +12,7 @@ using NoArgument = void (TvelPaintFX::*)(Bitmap&) const;
 using OneInteger = void (TvelPaintFX::*)(Bitmap&, int) const;
 using OneReal = void (TvelPaintFX::*)(Bitmap&, double) const;
 using TwoIntegers = void (TvelPaintFX::*)(Bitmap&, int, int) const;
+using FiveIntegers = void (TvelPaintFX::*)(Bitmap&, int, int, int, int, int) const;
 
 TEffectMethod row(std::string name, std::string summary, NoArgument method)
 {
@@ -35,6 +36,17 @@ TEffectMethod row(std::string name, std::string summary, std::string first, std:
 {
     return {std::move(name), std::move(summary), {{std::move(first), Kind::Integer}, {std::move(second), Kind::Integer}},
             [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }};
+}
+
+TEffectMethod row(std::string name, std::string summary, std::vector<std::string> names, FiveIntegers method)
+{
+    std::vector<TEffectArgument> arguments;
+    for (std::string& argument : names)
+        arguments.push_back({std::move(argument), Kind::Integer});
+    return {std::move(name), std::move(summary), std::move(arguments),
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) {
+                (fx.*method)(b, v[0].integer, v[1].integer, v[2].integer, v[3].integer, v[4].integer);
+            }};
 }
 
 std::vector<TEffectMethod> makeMethods()
@@ -75,6 +87,9 @@ std::vector<TEffectMethod> makeMethods()
         row("ShadowUpRight", "darker colours copied 4 pixels up and right, plus 1", &F::ShadowUpRight),
         row("ShadowDownLeft", "darker colours copied 4 pixels down and left, plus 1", &F::ShadowDownLeft),
         row("ShadowDownRight", "darker colours copied 4 pixels down and right, plus 1", &F::ShadowDownRight),
+        row("SpotLight", "darkens, then black outside the ellipse in the rectangle (right, bottom exclusive)",
+            {"amount", "left", "top", "right", "bottom"}, &F::SpotLight),
+        row("Trace", "black along the edges of colour regions (passes 1..3 differ)", "passes", &F::Trace),
     };
 }
 

@@ -290,3 +290,53 @@ TEST(PaintFXShadows, DarkerPartnersFourPixelsAwayPlusOne)
         EXPECT_TRUE(small.samePixels(before)) << c.name;
     }
 }
+
+TEST(PaintFXMasks, SpotLightKeepsTheDarkenedEllipseOnly)
+{
+    const Bitmap light = bgrBitmap(10, 10, std::vector<Bgr>(100, Bgr{200, 100, 50}));
+    const Bgr black{0, 0, 0};
+    // Darkness 128: 200 - 128 * 200 / 255 = 100, 100 - 50 = 50, 50 - 25 = 25.
+    const Bgr darkened{100, 50, 25};
+    Bitmap b = light;
+    fx.SpotLight(b, 128, 1, 1, 9, 9); // an 8 x 8 circle from (1, 1) to (8, 8)
+    EXPECT_EQ(at(b, 4, 4), darkened);
+    EXPECT_EQ(at(b, 2, 4), darkened);
+    EXPECT_EQ(at(b, 1, 4), black) << "the outline";
+    EXPECT_EQ(at(b, 4, 1), black) << "the outline";
+    EXPECT_EQ(at(b, 0, 4), black) << "outside";
+    EXPECT_EQ(at(b, 1, 1), black) << "outside, in the rectangle's corner";
+    EXPECT_EQ(at(b, 9, 9), black) << "outside";
+    for (const Bgr& p : bgrPixels(b))
+        EXPECT_TRUE(p == darkened || p == black);
+
+    Bitmap none = light;
+    fx.SpotLight(none, 0, 20, 20, 30, 30); // an ellipse off the picture
+    EXPECT_EQ(bgrPixels(none), std::vector<Bgr>(100, black));
+    Bitmap all = light;
+    fx.SpotLight(all, 0, -100, -100, 110, 110); // the picture inside the ellipse
+    EXPECT_TRUE(all.samePixels(light));
+}
+
+TEST(PaintFXEdges, TraceBlackensTheSideWithoutTheRememberedValue)
+{
+    const Bgr r{0, 0, 255}, u{255, 0, 0}, k{0, 0, 0};
+    // The first difference, (1, 0) against (2, 0), remembers blue; the red side is blackened.
+    const Bitmap regions = bgrBitmap(5, 3, {r, r, u, u, u, r, r, u, u, u, r, r, u, u, u});
+    // Pass 1 scans rows 0 and 1 forward; the last row is left.
+    const Bitmap once = bgrBitmap(5, 3, {r, k, u, u, u, r, k, u, u, u, r, r, u, u, u});
+    // Pass 2's backward scan reaches the last row; (2, 2) carries blue, so its left neighbour
+    // is blackened.
+    const Bitmap twice = bgrBitmap(5, 3, {r, k, u, u, u, r, k, u, u, u, r, k, u, u, u});
+    // Blue first on the left: the remembered value is red, and blue is blackened.
+    const Bitmap swapped = bgrBitmap(4, 2, {u, u, r, r, u, u, r, r});
+    expectPictures({
+        {"0 passes change nothing", [](Bitmap& b) { fx.Trace(b, 0); }, regions, regions},
+        {"negative passes change nothing", [](Bitmap& b) { fx.Trace(b, -1); }, regions, regions},
+        {"1 pass", [](Bitmap& b) { fx.Trace(b, 1); }, regions, once},
+        {"2 passes", [](Bitmap& b) { fx.Trace(b, 2); }, regions, twice},
+        {"many passes", [](Bitmap& b) { fx.Trace(b, INT_MAX); }, regions, twice},
+        {"remembered red", [](Bitmap& b) { fx.Trace(b, 1); }, swapped, bgrBitmap(4, 2, {u, k, r, r, u, u, r, r})},
+        {"one region", [](Bitmap& b) { fx.Trace(b, 3); }, bgrBitmap(4, 3, std::vector<Bgr>(12, r)),
+         bgrBitmap(4, 3, std::vector<Bgr>(12, r))},
+    });
+}

@@ -279,6 +279,7 @@ TEST(PaintFXMethods, TableNamesArgumentsAndLookup)
         "Mosaic size:integer", "Buttonize band:integer amount:integer", "Triangles size:integer",
         "DrawMandelbrot threshold:integer", "MandelbrotMask threshold:integer", "FlipVertical", "FlipHorizontal",
         "MirrorRight", "MirrorDown", "ShadowUpLeft", "ShadowUpRight", "ShadowDownLeft", "ShadowDownRight",
+        "SpotLight amount:integer left:integer top:integer right:integer bottom:integer", "Trace passes:integer",
     };
     EXPECT_EQ(rows, expected);
     ASSERT_NE(findPaintFXMethod("keepred"), nullptr);
