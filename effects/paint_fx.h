@@ -111,4 +111,14 @@ public:
     // not carry that value is blackened. passes <= 0 changes nothing; passes beyond three give
     // what three give.
     void Trace(Bitmap& bitmap, int passes) const;
+
+    // --- Overlays of two bitmaps (spotlight_trace.cpp; not in the method table, which runs
+    // methods of one bitmap) ---
+
+    // Draws the source's pixels with odd x + y over the target from the top-left corner (the
+    // overlap of the two only); pure white source pixels are transparent. The target is switched
+    // to 24 bits; an empty source or target changes nothing.
+    void HalfOpaque(const Bitmap& source, Bitmap& target) const;
+    // The same with the source's pixels of odd x and even y.
+    void QuarterOpaque(const Bitmap& source, Bitmap& target) const;
 };

@@ -96,3 +96,39 @@ void TvelPaintFX::Trace(Bitmap& bitmap, int passes) const
             }
     }
 }
+
+namespace {
+
+// Draws the source's pixels for which survives(x, y) holds over the target from its top-left
+// corner, leaving pure white source pixels out (the transparent colour); the overlap only.
+template <class Survives>
+void drawSparse(const Bitmap& source, Bitmap& target, Survives survives)
+{
+    if (source.empty() || !prepare24Bit(target))
+        return;
+    Bitmap copy = source;
+    copy.setPixelFormat(pf24bit);
+    const int width = std::min(copy.width(), target.width());
+    const int height = std::min(copy.height(), target.height());
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* s = copy.scanLine(y);
+        std::uint8_t* t = target.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = s + 3 * x;
+            if (survives(x, y) && !(p[0] == 255 && p[1] == 255 && p[2] == 255))
+                std::copy_n(p, 3, t + 3 * x);
+        }
+    }
+}
+
+} // namespace
+
+void TvelPaintFX::HalfOpaque(const Bitmap& source, Bitmap& target) const
+{
+    drawSparse(source, target, [](int x, int y) { return (x + y) % 2 == 1; });
+}
+
+void TvelPaintFX::QuarterOpaque(const Bitmap& source, Bitmap& target) const
+{
+    drawSparse(source, target, [](int x, int y) { return x % 2 == 1 && y % 2 == 0; });
+}

@@ -340,3 +340,39 @@ TEST(PaintFXEdges, TraceBlackensTheSideWithoutTheRememberedValue)
          bgrBitmap(4, 3, std::vector<Bgr>(12, r))},
     });
 }
+
+TEST(PaintFXMasks, HalfAndQuarterOpaqueOverlays)
+{
+    const Bgr w{255, 255, 255}, k{0, 0, 0}, g{9, 8, 7};
+    const Bitmap white = bgrBitmap(4, 3, std::vector<Bgr>(12, w));
+    const struct {
+        const char* name;
+        std::function<void(const Bitmap&, Bitmap&)> overlay;
+        Bitmap source;
+        Bitmap expected;
+    } cases[] = {
+        {"HalfOpaque black over white is a checkerboard, (0, 0) white",
+         [](const Bitmap& s, Bitmap& t) { fx.HalfOpaque(s, t); }, bgrBitmap(4, 3, std::vector<Bgr>(12, k)),
+         bgrBitmap(4, 3, {w, k, w, k, k, w, k, w, w, k, w, k})},
+        {"QuarterOpaque keeps odd x in even rows", [](const Bitmap& s, Bitmap& t) { fx.QuarterOpaque(s, t); },
+         bgrBitmap(4, 3, std::vector<Bgr>(12, k)), bgrBitmap(4, 3, {w, k, w, k, w, w, w, w, w, k, w, k})},
+        // A smaller source covers only its own area; its white pixels are transparent too.
+        {"HalfOpaque of a smaller source with white", [](const Bitmap& s, Bitmap& t) { fx.HalfOpaque(s, t); },
+         bgrBitmap(2, 2, {g, w, g, g}), bgrBitmap(4, 3, {w, w, w, w, g, w, w, w, w, w, w, w})},
+        {"empty source changes nothing", [](const Bitmap& s, Bitmap& t) { fx.QuarterOpaque(s, t); }, Bitmap(0, 0),
+         white},
+    };
+    for (const auto& c : cases) {
+        Bitmap target = white;
+        c.overlay(c.source, target);
+        EXPECT_EQ(bgrPixels(target), bgrPixels(c.expected)) << c.name;
+    }
+    // An indexed target is switched to 24 bits; an empty one is left as it is.
+    Bitmap indexed(3, 2, pf8bit);
+    fx.HalfOpaque(bgrBitmap(3, 2, std::vector<Bgr>(6, g)), indexed);
+    EXPECT_EQ(indexed.pixelFormat(), pf24bit);
+    EXPECT_EQ(at(indexed, 1, 0), g);
+    Bitmap empty(0, 2, pf8bit);
+    fx.QuarterOpaque(white, empty);
+    EXPECT_EQ(empty.pixelFormat(), pf8bit);
+}
