@@ -10,6 +10,7 @@
 #include "platform/image_file.h"
 #include "platform/random.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,10 +57,17 @@ std::string argumentList(const TEffectMethod& method)
     return text;
 }
 
+// One line per method in three columns, each as wide as its longest entry.
 void printList()
 {
+    int nameWidth = 0, argumentWidth = 0;
+    for (const TEffectMethod& method : paintFXMethods()) {
+        nameWidth = std::max(nameWidth, int(method.name.size()));
+        argumentWidth = std::max(argumentWidth, int(argumentList(method).size()));
+    }
     for (const TEffectMethod& method : paintFXMethods())
-        std::printf("%-11s%-23s  %s\n", method.name.c_str(), argumentList(method).c_str(), method.summary.c_str());
+        std::printf("%-*s%-*s  %s\n", nameWidth, method.name.c_str(), argumentWidth, argumentList(method).c_str(),
+                    method.summary.c_str());
 }
 
 // The effects for the help text, two spaces in front of each.

@@ -54,4 +54,71 @@ public:
     void FilterRed(Bitmap& bitmap, int lo, int hi) const;
     void FilterGreen(Bitmap& bitmap, int lo, int hi) const;
     void FilterBlue(Bitmap& bitmap, int lo, int hi) const;
+
+    // --- Blurs and textures (blur_textures.cpp) ---
+
+    // Each channel becomes (upper-left + lower-left + upper-right + lower-right) shr 2 of four
+    // samples a rows and columns away, in place (rows above and pixels to the left are already
+    // blurred when sampled). A sample before the first row or column is the pixel's own row or
+    // column; one at or past the last is mirrored to H - y (W - x), and limited to the last row
+    // (column), which matters when a is at least the height (width). a <= 0 changes nothing.
+    void SplitBlur(Bitmap& bitmap, int distance) const;
+    // count + 1 passes of SplitBlur with distance 3; a negative count changes nothing. Stops
+    // early once a pass changes nothing, as every further pass would change nothing too.
+    void GaussianBlur(Bitmap& bitmap, int count) const;
+    // size x size blocks from the top-left corner (cut off at the right and bottom) take their
+    // top-left pixel's colour. A size of 1 or less changes nothing.
+    void Mosaic(Bitmap& bitmap, int size) const;
+    // Lightens (Brightness by amount) the top rows and left columns and darkens (Darkness) the
+    // bottom rows and right columns of a border band + 1 pixels wide, with mitred corners. A band
+    // of 0 or less changes nothing; rows and columns of a band wider than the bitmap are limited
+    // to the bitmap.
+    void Buttonize(Bitmap& bitmap, int band, int amount) const;
+    // Colour-hold texture in triangular bands; the size becomes at least 5 and then odd.
+    void Triangles(Bitmap& bitmap, int size) const;
+
+    // --- Masks, flips, mirrors and shadows (mirrors_shadows.cpp) ---
+
+    // Black-and-white Mandelbrot picture over -2..1.25 x -1.25..1.25: a pixel is white when
+    // threshold < n, n (1..65) the steps until |z|^2 >= 4 or n exceeds 64.
+    void DrawMandelbrot(Bitmap& bitmap, int threshold) const;
+    // The image kept where that picture is white and black elsewhere.
+    void MandelbrotMask(Bitmap& bitmap, int threshold) const;
+    // Row order reversed; each row reversed.
+    void FlipVertical(Bitmap& bitmap) const;
+    void FlipHorizontal(Bitmap& bitmap) const;
+    // Pixel x copied to W - 1 - x for x from 0 to W div 2 in every row; row y copied to row
+    // H - 1 - y for y from 0 to H div 2.
+    void MirrorRight(Bitmap& bitmap) const;
+    void MirrorDown(Bitmap& bitmap) const;
+    // A pixel whose partner four pixels away in the named direction has a smaller blue takes the
+    // partner's colour plus 1 per channel (255 wraps to 0). Partners are read before they change;
+    // bitmaps under 5 x 5 are left unchanged (switched to 24 bits).
+    void ShadowUpLeft(Bitmap& bitmap) const;    // partner (x + 4, y + 4)
+    void ShadowUpRight(Bitmap& bitmap) const;   // partner (x - 4, y + 4)
+    void ShadowDownLeft(Bitmap& bitmap) const;  // partner (x + 4, y - 4)
+    void ShadowDownRight(Bitmap& bitmap) const; // partner (x - 4, y - 4)
+
+    // --- Spotlight and edge tracing (spotlight_trace.cpp) ---
+
+    // Darkness by amount, then black outside the ellipse inscribed in the rectangle (right and
+    // bottom exclusive, as the canvas draws it) and on its one-pixel outline.
+    void SpotLight(Bitmap& bitmap, int amount, int left, int top, int right, int bottom) const;
+    // Blackens the pixels along the edges between regions of equal value in an 8-bit copy of the
+    // picture: a forward scan per pass comparing each pixel with its right and lower neighbours,
+    // and from the second pass on a backward scan against the left and upper ones. The first
+    // difference seen remembers the neighbour's value; after that the side of an edge that does
+    // not carry that value is blackened. passes <= 0 changes nothing; passes beyond three give
+    // what three give.
+    void Trace(Bitmap& bitmap, int passes) const;
+
+    // --- Overlays of two bitmaps (spotlight_trace.cpp; not in the method table, which runs
+    // methods of one bitmap) ---
+
+    // Draws the source's pixels with odd x + y over the target from the top-left corner (the
+    // overlap of the two only); pure white source pixels are transparent. The target is switched
+    // to 24 bits; an empty source or target changes nothing.
+    void HalfOpaque(const Bitmap& source, Bitmap& target) const;
+    // The same with the source's pixels of odd x and even y.
+    void QuarterOpaque(const Bitmap& source, Bitmap& target) const;
 };

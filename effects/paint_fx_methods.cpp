@@ -12,6 +12,7 @@ using NoArgument = void (TvelPaintFX::*)(Bitmap&) const;
 using OneInteger = void (TvelPaintFX::*)(Bitmap&, int) const;
 using OneReal = void (TvelPaintFX::*)(Bitmap&, double) const;
 using TwoIntegers = void (TvelPaintFX::*)(Bitmap&, int, int) const;
+using FiveIntegers = void (TvelPaintFX::*)(Bitmap&, int, int, int, int, int) const;
 
 TEffectMethod row(std::string name, std::string summary, NoArgument method)
 {
@@ -37,6 +38,17 @@ TEffectMethod row(std::string name, std::string summary, std::string first, std:
             [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }};
 }
 
+TEffectMethod row(std::string name, std::string summary, std::vector<std::string> names, FiveIntegers method)
+{
+    std::vector<TEffectArgument> arguments;
+    for (std::string& argument : names)
+        arguments.push_back({std::move(argument), Kind::Integer});
+    return {std::move(name), std::move(summary), std::move(arguments),
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) {
+                (fx.*method)(b, v[0].integer, v[1].integer, v[2].integer, v[3].integer, v[4].integer);
+            }};
+}
+
 std::vector<TEffectMethod> makeMethods()
 {
     using F = TvelPaintFX;
@@ -58,6 +70,26 @@ std::vector<TEffectMethod> makeMethods()
             &F::FilterGreen),
         row("FilterBlue", "blue 255 where lo < blue < hi, else 0; clears red and green", "lo", "hi", &F::FilterBlue),
         row("Invert", "255 minus every channel", &F::Invert),
+        row("SplitBlur", "mean of four diagonal samples a pixels away, in place", "distance", &F::SplitBlur),
+        row("GaussianBlur", "SplitBlur with distance 3, n + 1 times", "count", &F::GaussianBlur),
+        row("Mosaic", "s x s blocks take their top-left pixel's colour", "size", &F::Mosaic),
+        row("Buttonize", "lightens top and left, darkens bottom and right in a border band a + 1 wide", "band",
+            "amount", &F::Buttonize),
+        row("Triangles", "colour-hold texture in triangular bands (size at least 5, odd)", "size", &F::Triangles),
+        row("DrawMandelbrot", "white where threshold < Mandelbrot step count (1..65), else black", "threshold",
+            &F::DrawMandelbrot),
+        row("MandelbrotMask", "black where the Mandelbrot picture is black", "threshold", &F::MandelbrotMask),
+        row("FlipVertical", "row order reversed", &F::FlipVertical),
+        row("FlipHorizontal", "each row reversed", &F::FlipHorizontal),
+        row("MirrorRight", "right half the mirror image of the left half", &F::MirrorRight),
+        row("MirrorDown", "bottom half the mirror image of the top half", &F::MirrorDown),
+        row("ShadowUpLeft", "darker colours (smaller blue) copied 4 pixels up and left, plus 1", &F::ShadowUpLeft),
+        row("ShadowUpRight", "darker colours copied 4 pixels up and right, plus 1", &F::ShadowUpRight),
+        row("ShadowDownLeft", "darker colours copied 4 pixels down and left, plus 1", &F::ShadowDownLeft),
+        row("ShadowDownRight", "darker colours copied 4 pixels down and right, plus 1", &F::ShadowDownRight),
+        row("SpotLight", "darkens, then black outside the ellipse in the rectangle (right, bottom exclusive)",
+            {"amount", "left", "top", "right", "bottom"}, &F::SpotLight),
+        row("Trace", "black along the edges of colour regions (passes 1..3 differ)", "passes", &F::Trace),
     };
 }
 

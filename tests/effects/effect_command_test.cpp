@@ -43,7 +43,9 @@ TEST_F(EffectCommand, ListsEveryMethodWithItsArguments)
     const CliRun run = runCli("effect --list");
     ASSERT_EQ(run.status, 0);
     for (const char* line : {"ColorNoise", "amount:integer", "KeepBlue", "factor:real", "FilterGreen",
-                             "lo:integer hi:integer", "Invert", "SplitLight", "count:integer"})
+                             "lo:integer hi:integer", "Invert", "SplitLight", "count:integer", "GaussianBlur",
+                             "band:integer amount:integer", "ShadowDownRight",
+                             "SpotLight", "amount:integer left:integer top:integer right:integer bottom:integer"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 }
 

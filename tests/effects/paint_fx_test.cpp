@@ -196,7 +196,7 @@ std::vector<std::vector<TEffectValue>> argumentSets(const TEffectMethod& method)
         std::vector<TEffectValue> values(method.arguments.size(), TEffectValue{integer, real});
         if (method.name.rfind("Filter", 0) == 0 && !values.empty())
             values.back().integer = 200; // a band that can hold values
-        if (method.name == "SplitLight")
+        if (method.name == "SplitLight" || method.name == "GaussianBlur")
             for (TEffectValue& v : values)
                 v.integer = std::min(v.integer, 3000); // passes beyond the curve's fixed points
         sets.push_back(values);
@@ -275,7 +275,11 @@ TEST(PaintFXMethods, TableNamesArgumentsAndLookup)
         "Brightness amount:integer", "Darkness amount:integer",  "Saturation amount:integer",
         "SplitLight count:integer",  "KeepRed factor:real",      "KeepGreen factor:real",
         "KeepBlue factor:real",      "FilterRed lo:integer hi:integer", "FilterGreen lo:integer hi:integer",
-        "FilterBlue lo:integer hi:integer", "Invert",
+        "FilterBlue lo:integer hi:integer", "Invert", "SplitBlur distance:integer", "GaussianBlur count:integer",
+        "Mosaic size:integer", "Buttonize band:integer amount:integer", "Triangles size:integer",
+        "DrawMandelbrot threshold:integer", "MandelbrotMask threshold:integer", "FlipVertical", "FlipHorizontal",
+        "MirrorRight", "MirrorDown", "ShadowUpLeft", "ShadowUpRight", "ShadowDownLeft", "ShadowDownRight",
+        "SpotLight amount:integer left:integer top:integer right:integer bottom:integer", "Trace passes:integer",
     };
     EXPECT_EQ(rows, expected);
     ASSERT_NE(findPaintFXMethod("keepred"), nullptr);
