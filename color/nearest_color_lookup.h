@@ -8,6 +8,15 @@
 // entry that can be nearest to some colour of the cell. Each colour is then searched among its
 // cell's candidates only, usually a handful. Unlike TFastColorLookup it answers every colour of
 // a cell on its own, so a palette made to fit the picture closely loses nothing in the mapping.
+//
+// In front of the search sits a direct-mapped cache of recent answers: 16384 slots chosen by a
+// hash of the 24-bit colour, each holding the whole colour and its index. A slot answers only the
+// colour it holds, so the cache returns exactly what the search would; a colour whose slot holds
+// another is searched and replaces it. Pictures repeat colours a lot, dithered ones too, and a
+// hit costs one load instead of a candidate loop.
+//
+// The lookup depends on the palette alone, so one lookup can serve every frame reduced to the
+// same palette; its cells and cache then carry over from frame to frame.
 
 #include "color/color_lookup.h"
 
@@ -24,6 +33,37 @@ public:
     std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override
     {
+        const std::uint32_t color = std::uint32_t(red) | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
+        CacheSlot& slot = cache_[(color * 0x9E3779B1u) >> (32 - kCacheBits)];
+        int best;
+        if (slot.color == color) {
+            best = slot.index;
+        } else {
+            best = search(red, green, blue);
+            slot.color = color;
+            slot.index = std::uint8_t(best);
+        }
+        const PaletteEntry& e = entries_[std::size_t(best)];
+        outRed = e.red;
+        outGreen = e.green;
+        outBlue = e.blue;
+        return std::uint8_t(best);
+    }
+
+private:
+    struct Cell {
+        std::int32_t first = 0;
+        std::int32_t count = -1; // -1: not built yet
+    };
+    struct CacheSlot {
+        std::uint32_t color = 0xFFFFFFFFu; // a 24-bit colour; the initial value matches none
+        std::uint8_t index = 0;
+    };
+    static constexpr int kCacheBits = 14;
+
+    // The nearest entry among the candidates of the colour's cell, the lowest index on ties.
+    int search(int red, int green, int blue)
+    {
         const int key = ((blue & 0xF8) << 7) | ((green & 0xF8) << 2) | (red >> 3);
         if (cells_[std::size_t(key)].count < 0)
             buildCell(key);
@@ -38,19 +78,8 @@ public:
                 best = candidate[i];
             }
         }
-        const PaletteEntry& e = entries_[std::size_t(best)];
-        outRed = e.red;
-        outGreen = e.green;
-        outBlue = e.blue;
-        return std::uint8_t(best);
+        return best;
     }
-
-private:
-    struct Cell {
-        std::int32_t first = 0;
-        std::int32_t count = -1; // -1: not built yet
-    };
-
     int distance(int index, int red, int green, int blue) const
     {
         const PaletteEntry& e = entries_[std::size_t(index)];
@@ -62,4 +91,5 @@ private:
     std::array<PaletteEntry, 256> entries_{};
     std::vector<Cell> cells_ = std::vector<Cell>(32768);
     std::vector<std::uint8_t> candidates_;
+    std::vector<CacheSlot> cache_ = std::vector<CacheSlot>(std::size_t(1) << kCacheBits);
 };

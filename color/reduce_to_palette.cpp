@@ -103,21 +103,53 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
     // Any other dither method abandons the run.
 }
 
+// The hold when it fits the source, else null.
+const TReductionHold* usableHold(const TReductionHold* hold, const Bitmap& source)
+{
+    const bool holds = hold && hold->previousSource && hold->previousResult &&
+                       hold->previousSource->pixelFormat() == pf24bit && hold->previousResult->pixelFormat() == pf8bit &&
+                       hold->previousSource->width() == source.width() &&
+                       hold->previousSource->height() == source.height() &&
+                       hold->previousResult->width() == source.width() &&
+                       hold->previousResult->height() == source.height();
+    return holds ? hold : nullptr;
+}
+
+// The result bitmap before the writer fills it. Large pictures start out as 1-bit bitmaps, as
+// large rendered frames do; the writer's picture replaces that content.
+Bitmap startResult(const Bitmap& source)
+{
+    Bitmap result;
+    if (std::int64_t(source.width()) * source.height() > 500000)
+        result.setPixelFormat(pf1bit);
+    return result;
+}
+
 } // namespace
+
+Bitmap ReduceToPaletteWith(Bitmap& source, const Palette& palette, TColorLookup& lookup, TDitherMethod dither,
+                           const TReductionHold* hold)
+{
+    Bitmap result = startResult(source);
+    TDIBReader reader(source, pf24bit);
+    Run run{source, result, reader, palette, usableHold(hold, source)};
+    // The exact lookup is the one frames share; its concrete type gets the mapping inlined.
+    if (auto* exact = dynamic_cast<TNearestColorLookup*>(&lookup))
+        reduceWith(run, *exact, dither);
+    else
+        reduceWith(run, lookup, dither);
+    return result;
+}
 
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
                        const Palette* customPalette, const TReductionHold* hold, TPaletteLookup lookupKind)
 {
-    Bitmap result;
     if (method == rdNone) {
-        result = source;
-        result.setPixelFormat(pf24bit);
-        return result;
+        Bitmap copy = source;
+        copy.setPixelFormat(pf24bit);
+        return copy;
     }
-    // Large pictures start out as 1-bit bitmaps, as large rendered frames do; the writer's
-    // picture replaces that content.
-    if (std::int64_t(source.width()) * source.height() > 500000)
-        result.setPixelFormat(pf1bit);
+    Bitmap result = startResult(source);
 
     TDIBReader reader(source, pf24bit);
     std::optional<Palette> palette;
@@ -153,13 +185,7 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
         return result; // abandoned
     }
 
-    const bool holds = hold && hold->previousSource && hold->previousResult &&
-                       hold->previousSource->pixelFormat() == pf24bit && hold->previousResult->pixelFormat() == pf8bit &&
-                       hold->previousSource->width() == source.width() &&
-                       hold->previousSource->height() == source.height() &&
-                       hold->previousResult->width() == source.width() &&
-                       hold->previousResult->height() == source.height();
-    Run run{source, result, reader, *palette, holds ? hold : nullptr};
+    Run run{source, result, reader, *palette, usableHold(hold, source)};
     switch (method) {
     case rdMonochrome: {
         TMonochromeLookup lookup(*palette);

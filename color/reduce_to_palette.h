@@ -53,6 +53,15 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
                        const Palette* customPalette = nullptr, const TReductionHold* hold = nullptr,
                        TPaletteLookup lookup = TPaletteLookup::Cached);
 
+class TColorLookup;
+
+// ReduceToPalette with rdPalette and this palette, but mapping colours with a lookup the caller
+// built over the same palette: frames reduced to one palette share one lookup instead of each
+// building its own (a TNearestColorLookup keeps the cells and answers it found). The result is
+// the same as with a fresh lookup of the same kind; an empty palette abandons the run.
+Bitmap ReduceToPaletteWith(Bitmap& source, const Palette& palette, TColorLookup& lookup, TDitherMethod dither,
+                           const TReductionHold* hold = nullptr);
+
 // The reduction bits ReduceToPalette uses for a requested value.
 constexpr int clampReductionBits(int bits)
 {

@@ -1,5 +1,6 @@
 #include "gif/gif_frame_reduction.h"
 
+#include "color/nearest_color_lookup.h"
 #include "color/reduce_to_palette.h"
 #include "gif/gif_image.h"
 #include "gif/gif_operations.h"
@@ -23,17 +24,50 @@ void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDithe
     reduceFrameBitmap(bitmap, progress);
 }
 
-void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither, const TReductionHold* hold)
+namespace {
+
+// The colours a frame is reduced to: at most 255 for a transparent frame, black for none.
+Palette frameColors(const Palette& palette, bool transparent)
 {
-    const bool transparent = bitmap.transparent();
     Palette colors = palette;
     if (transparent && colors.count() > 255)
         colors.resize(255);
     if (colors.empty()) // nothing but transparent pixels were seen
         colors.append(PaletteEntry{});
+    return colors;
+}
+
+} // namespace
+
+FramePaletteLookups::FramePaletteLookups(Palette palette)
+    : opaqueColors_(frameColors(palette, false)), transparentColors_(frameColors(palette, true))
+{
+}
+
+FramePaletteLookups::~FramePaletteLookups() = default;
+
+TNearestColorLookup& FramePaletteLookups::lookup(bool transparent)
+{
+    std::unique_ptr<TNearestColorLookup>& lookup = transparent ? transparentLookup_ : opaqueLookup_;
+    if (!lookup)
+        lookup = std::make_unique<TNearestColorLookup>(colors(transparent));
+    return *lookup;
+}
+
+void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither, const TReductionHold* hold)
+{
+    FramePaletteLookups lookups(palette);
+    reduceFrameToPalette(bitmap, lookups, dither, hold);
+}
+
+void reduceFrameToPalette(Bitmap& bitmap, FramePaletteLookups& palette, TDitherMethod dither,
+                          const TReductionHold* hold)
+{
+    const bool transparent = bitmap.transparent();
+    const Palette& colors = palette.colors(transparent);
     Bitmap source(bitmap);
     source.setPixelFormat(pf24bit);
-    Bitmap reduced = ReduceToPalette(source, rdPalette, dither, 8, &colors, hold, TPaletteLookup::Exact);
+    Bitmap reduced = ReduceToPaletteWith(source, colors, palette.lookup(transparent), dither, hold);
     if (transparent && !reduced.empty()) {
         // The colour table has 256 entries, zero (black) past the palette's own.
         const TColor key = source.transparentColor();

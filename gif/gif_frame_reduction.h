@@ -10,6 +10,10 @@
 #include "platform/graphic.h"
 #include "platform/palette.h"
 
+#include <memory>
+
+class TNearestColorLookup;
+
 // Reduces bitmap in place with DefaultReductionMethod, DefaultReductionBits and
 // DefaultDitherMethod. progress, when set, receives the GIF image's progress. The bitmap keeps
 // its transparency flag. On an error the bitmap is left as it was.
@@ -28,4 +32,28 @@ void reduceFrameBitmap(Bitmap& bitmap, TReductionMethod method, int bits, TDithe
 // TReductionHold): hold->previousSource is that frame's 24-bit copy, hold->previousResult what
 // this function made of it.
 void reduceFrameToPalette(Bitmap& bitmap, const Palette& palette, TDitherMethod dither,
+                          const TReductionHold* hold = nullptr);
+
+// One palette for many frames with its exact lookups, each built once, the first time a frame
+// needs it: one over the palette for opaque frames, one over the palette cut for transparent
+// frames (see above). Reducing through it gives the same pixels as through the palette itself.
+class FramePaletteLookups {
+public:
+    explicit FramePaletteLookups(Palette palette);
+    ~FramePaletteLookups();
+    FramePaletteLookups(const FramePaletteLookups&) = delete;
+    FramePaletteLookups& operator=(const FramePaletteLookups&) = delete;
+
+    // The colours a frame of this transparency is reduced to, and their lookup.
+    const Palette& colors(bool transparent) const { return transparent ? transparentColors_ : opaqueColors_; }
+    TNearestColorLookup& lookup(bool transparent);
+
+private:
+    Palette opaqueColors_;
+    Palette transparentColors_;
+    std::unique_ptr<TNearestColorLookup> opaqueLookup_;
+    std::unique_ptr<TNearestColorLookup> transparentLookup_;
+};
+
+void reduceFrameToPalette(Bitmap& bitmap, FramePaletteLookups& palette, TDitherMethod dither,
                           const TReductionHold* hold = nullptr);

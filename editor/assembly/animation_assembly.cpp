@@ -22,12 +22,13 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         throw GIFException("No colour reduction given for the animation");
     TReductionMethod method = DefaultReductionMethod;
     TDitherMethod dither = DefaultDitherMethod;
-    std::optional<Palette> palette;
+    // The one palette, with its lookup built once for all frames.
+    std::optional<FramePaletteLookups> palette;
     if (options.animationPalette) {
         bool transparent = false;
         for (const AssemblyFrame& frame : frames)
             transparent |= frame.bitmap != nullptr && frame.transparent;
-        palette = makeAnimationPalette(frames, transparent || options.merge ? 255 : 256);
+        palette.emplace(makeAnimationPalette(frames, transparent || options.merge ? 255 : 256));
     }
     // The frame before, as source and as reduced, for dithering that holds still.
     Bitmap previousSource;

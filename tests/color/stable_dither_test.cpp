@@ -2,11 +2,14 @@
 // since the frame before keep its index and take no part in the error diffusion, under every
 // dither method) and the exact nearest-colour lookup.
 
+#include "color/nearest_color_lookup.h"
 #include "color/reduce_to_palette.h"
+#include "color/variance_quantizer.h"
 #include "test_images.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -170,5 +173,128 @@ TEST(ExactPaletteLookup, EveryColourGetsTheTrulyNearestEntryLowestIndexOnTies)
             EXPECT_EQ(exactWrong, 0);
             EXPECT_GT(cachedWrong, 0);
         }
+    }
+}
+
+namespace {
+
+// The reduction before the shared lookup: every colour searched over the whole palette, a fresh
+// lookup for every frame.
+class FullSearchLookup final : public TColorLookup {
+public:
+    explicit FullSearchLookup(const Palette& palette) : TColorLookup(palette.count()), palette_(palette) {}
+    std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override
+    {
+        const int i = palette_.nearestIndex(rgbColor(red, green, blue));
+        outRed = palette_[i].red;
+        outGreen = palette_[i].green;
+        outBlue = palette_[i].blue;
+        return std::uint8_t(i);
+    }
+
+private:
+    const Palette& palette_;
+};
+
+// A palette fitted to the pictures, with one entry repeated (a tie the lower index wins).
+Palette fittedPalette(const std::vector<Bitmap>& frames)
+{
+    std::vector<const Bitmap*> bitmaps;
+    for (const Bitmap& frame : frames)
+        bitmaps.push_back(&frame);
+    Palette palette = MakeVariancePalette(bitmaps, 255);
+    palette.append(palette[palette.count() / 2]);
+    return palette;
+}
+
+// Frames panning over a picture: crops of width x height moving right and down.
+std::vector<Bitmap> panFrames(const Bitmap& picture, int width, int height, int frames)
+{
+    std::vector<Bitmap> result;
+    for (int f = 0; f < frames; ++f)
+        result.push_back(makeBitmap(width, height, [&](int x, int y) {
+            const TColor c = picture.pixel(x + 3 * f, y + 2 * f);
+            return Rgb{redOf(c), greenOf(c), blueOf(c)};
+        }));
+    return result;
+}
+
+} // namespace
+
+TEST(ExactPaletteLookup, CachedAnswersEqualTheFullSearchAcrossTheColourCube)
+{
+    // The cube in steps of 5, walked three times in different orders: the first walk meets the
+    // empty cache, the later ones hit it and meet colours sharing a slot with another.
+    Bitmap photo = loadSample("harvesters.png");
+    ASSERT_GT(photo.width(), 0) << "harvesters.png not found";
+    const Palette palette = fittedPalette({photo});
+    TNearestColorLookup lookup(palette);
+    std::vector<TColor> colours;
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 0; g < 256; g += 5)
+            for (int b = 0; b < 256; b += 5)
+                colours.push_back(rgbColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)));
+    std::vector<int> truth;
+    for (TColor c : colours)
+        truth.push_back(palette.nearestIndex(c));
+    std::vector<std::size_t> order(colours.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (int walk = 0; walk < 3; ++walk) {
+        SCOPED_TRACE(walk);
+        if (walk < 2) // white first, into empty slots; then black first
+            std::reverse(order.begin(), order.end());
+        else
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i * 7919 % order.size(); // 7919 is prime, the count 52^3 is not a multiple
+        int wrong = 0;
+        for (std::size_t i : order) {
+            const TColor c = colours[i];
+            std::uint8_t r, g, b;
+            const int index = lookup.MapColor(redOf(c), greenOf(c), blueOf(c), r, g, b);
+            const PaletteEntry& e = palette[truth[i]];
+            wrong += index != truth[i] || r != e.red || g != e.green || b != e.blue;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(ExactPaletteLookup, OneLookupSharedByAllFramesReducesAsAFullSearchPerFrame)
+{
+    Bitmap photo = loadSample("harvesters.png");
+    ASSERT_GT(photo.width(), 0) << "harvesters.png not found";
+    const Bitmap noise = noiseBitmap(120, 90, 5);
+    const struct {
+        const char* name;
+        std::vector<Bitmap> frames;
+    } sequences[] = {
+        {"photo", panFrames(photo, 120, 90, 3)},
+        {"random colours", panFrames(noise, 100, 75, 3)},
+    };
+    for (const auto& sequence : sequences) {
+        const Palette palette = fittedPalette(sequence.frames);
+        for (TDitherMethod dither : {dtNearest, dtFloydSteinberg, dtBurkes})
+            for (bool stable : {false, true}) {
+                SCOPED_TRACE(testing::Message() << sequence.name << " dither " << dither << " stable " << stable);
+                TNearestColorLookup shared(palette);
+                Bitmap previousSource, previousResult;
+                for (const Bitmap& frame : sequence.frames) {
+                    const TReductionHold hold{&previousSource, &previousResult};
+                    const TReductionHold* h = stable && !previousResult.empty() ? &hold : nullptr;
+                    Bitmap source = frame;
+                    FullSearchLookup full(palette);
+                    const Bitmap expected = ReduceToPaletteWith(source, palette, full, dither, h);
+                    source = frame;
+                    const Bitmap fresh = ReduceToPalette(source, rdPalette, dither, 8, &palette, h, TPaletteLookup::Exact);
+                    source = frame;
+                    const Bitmap reduced = ReduceToPaletteWith(source, palette, shared, dither, h);
+                    ASSERT_EQ(expected.pixelFormat(), pf8bit);
+                    EXPECT_TRUE(reduced.samePixels(expected));
+                    EXPECT_TRUE(fresh.samePixels(expected));
+                    previousSource = frame;
+                    previousResult = reduced;
+                }
+            }
     }
 }

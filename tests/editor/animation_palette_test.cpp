@@ -262,3 +262,32 @@ TEST(StableDithering, CommandLineFlagNeedsTheAnimationPalette)
 }
 
 } // namespace
+
+TEST(AnimationPalette, SharedLookupsReduceEveryFrameAsThePaletteItselfDoes)
+{
+    // A 256-colour palette: transparent frames are reduced to its first 255 colours, opaque ones
+    // to all 256, so the two kinds of frame must not share one lookup. An empty palette counts
+    // as black for both.
+    std::vector<Bitmap> sources;
+    for (int k = 0; k < 3; ++k)
+        sources.push_back(bandFrame(k));
+    std::vector<PaletteEntry> entries;
+    for (int i = 0; i < 256; ++i) // the last entry is the nearest for a band of colours
+        entries.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i == 255 ? 41 : 128), 0});
+    for (const Palette& palette : {Palette(entries), Palette()}) {
+        SCOPED_TRACE(palette.count());
+        FramePaletteLookups lookups(palette);
+        for (bool transparent : {false, true, false, true})
+            for (std::size_t k = 0; k < sources.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "frame " << k << " transparent " << transparent);
+                Bitmap expected = sources[k], shared = sources[k];
+                expected.setTransparent(transparent);
+                shared.setTransparent(transparent);
+                reduceFrameToPalette(expected, palette, dtFloydSteinberg);
+                reduceFrameToPalette(shared, lookups, dtFloydSteinberg);
+                ASSERT_EQ(shared.pixelFormat(), pf8bit);
+                EXPECT_TRUE(shared.samePixels(expected));
+                EXPECT_EQ(shared.transparent(), transparent);
+            }
+    }
+}
