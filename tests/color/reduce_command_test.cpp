@@ -3,6 +3,7 @@
 #include "platform/bitmap.h"
 #include "platform/exceptions.h"
 #include "test_images.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,9 @@ class ReduceCommand : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("zoetra-reduce-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         const Rgb colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
         makeBitmap(2, 2, [&](int x, int y) { return colors[2 * y + x]; }).saveToFile(in());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path in() const { return dir_ / "in.bmp"; }
     fs::path out() const { return dir_ / "out.bmp"; }
@@ -49,7 +47,7 @@ protected:
         return text;
     }
 
-    fs::path dir_;
+    ScratchDir dir_{"reduce"};
 };
 
 TEST_F(ReduceCommand, DefaultsToTheWebPaletteWithNearestColour)

@@ -2,12 +2,12 @@
 
 #include "effect_test_images.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,11 +17,8 @@ class EffectCommand : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("zoetra-effect-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         bgrBitmap(2, 2, {{0, 100, 255}, {50, 128, 200}, {255, 0, 10}, {30, 60, 90}}).saveToFile(in());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path in() const { return dir_ / "in.bmp"; }
     fs::path out() const { return dir_ / "out.bmp"; }
@@ -35,7 +32,7 @@ protected:
         return bgrPixels(b);
     }
 
-    fs::path dir_;
+    ScratchDir dir_{"effect"};
 };
 
 TEST_F(EffectCommand, ListsEveryMethodWithItsArguments)
