@@ -170,8 +170,8 @@ const CommandRegistration registration(CliCommand{
     "--bits N: colours of quantize as 2^N, N from 1 to 8 (default 8).\n"
     "--dither: nearest, floydsteinberg (default), stucki, sierra, jajuni, stevearche, burkes.\n"
     "--stable: with --palette animation, pixels that do not change from one frame to the next\n"
-    "  keep their colour and only changed pixels are dithered, so --merge and --crop can leave\n"
-    "  unchanged areas out.\n"
+    "  keep their colour and only changed pixels are dithered, spreading three quarters of each\n"
+    "  error, so --merge and --crop can leave unchanged areas out.\n"
     "--merge, --crop: leave out what repeats between frames.",
     runAssemble,
 });

@@ -6,6 +6,12 @@
 // around and puts CurrentColumn at the first pixel of the next row (column 0 on left-to-right
 // rows, RowWidth - 1 on right-to-left rows). The error-diffusion ditherers derive from it.
 //
+// An error-diffusion ditherer passes on all of each pixel's error unless SetErrorShare says
+// otherwise: with a share of s sixteenths, every spread error is s/16 of the difference between
+// the corrected colour and the chosen entry, kept exactly (the buffers hold sixteenths of the
+// kernel's units, so nothing is lost to rounding before the kernel's own division). At 16 the
+// result is exactly that of the classic diffusion.
+//
 // Every ditherer also offers a template ditherWith(lookup, ...) doing the same as DitherPixel
 // with a lookup of a known type, so the reduction driver's inner loop has no virtual calls. It
 // must be given the lookup the ditherer was built with.
@@ -21,6 +27,12 @@ public:
     virtual ~TDitherEngine() = default;
     TDitherEngine(const TDitherEngine&) = delete;
     TDitherEngine& operator=(const TDitherEngine&) = delete;
+
+    static constexpr int kFullErrorShare = 16;
+
+    // Sixteenths of each pixel's error passed on, kept within 0..16 (0: nearest colour).
+    void SetErrorShare(int sixteenths) { errorShare_ = sixteenths < 0 ? 0 : (sixteenths > 16 ? 16 : sixteenths); }
+    int ErrorShare() const { return errorShare_; }
 
     int ScanDirection() const { return direction_; }
     int CurrentColumn() const { return column_; }
@@ -64,8 +76,11 @@ public:
 protected:
     // One pixel of an error-diffusion ditherer: each channel is corrected by the error share
     // accumulated(channel) with the given rounding and divisor, the lookup chooses the entry
-    // for the corrected colour, and spread(channel, error) passes on corrected - entry colour
-    // (channels 0 red, 1 green, 2 blue) while CurrentColumn still names the pixel. A call
+    // for the corrected colour, and spread(channel, error) passes on (corrected - entry colour)
+    // times the error share (channels 0 red, 1 green, 2 blue) while CurrentColumn still names
+    // the pixel. The accumulated sums are therefore in sixteenths of the kernel's units, and
+    // the rounding and divisor are scaled by 16 to match: (16a + 16r) div 16d = (a + r) div d,
+    // so a full share gives exactly the classic result. A call
     // beyond the ends of the row is refused, since the error buffers are one row wide.
     template <class Lookup, class Accumulated, class Spread>
     std::uint8_t diffusePixel(Lookup& lookup, int rounding, int divisor, std::uint8_t red, std::uint8_t green,
@@ -74,14 +89,14 @@ protected:
     {
         if (unsigned(column_) >= unsigned(width_))
             throw ERangeError("Dither column out of range");
-        const int r = corrected(red, accumulated(0), rounding, divisor);
-        const int g = corrected(green, accumulated(1), rounding, divisor);
-        const int b = corrected(blue, accumulated(2), rounding, divisor);
+        const int r = corrected(red, accumulated(0), rounding * kFullErrorShare, divisor * kFullErrorShare);
+        const int g = corrected(green, accumulated(1), rounding * kFullErrorShare, divisor * kFullErrorShare);
+        const int b = corrected(blue, accumulated(2), rounding * kFullErrorShare, divisor * kFullErrorShare);
         const std::uint8_t index =
             lookup.MapColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), outRed, outGreen, outBlue);
-        spread(0, r - outRed);
-        spread(1, g - outGreen);
-        spread(2, b - outBlue);
+        spread(0, (r - outRed) * errorShare_);
+        spread(1, (g - outGreen) * errorShare_);
+        spread(2, (b - outBlue) * errorShare_);
         column_ += direction_;
         return index;
     }
@@ -94,6 +109,7 @@ protected:
         return v < 0 ? 0 : (v > 255 ? 255 : v);
     }
 
+    int errorShare_ = kFullErrorShare;
     int direction_ = 1;
     int column_ = 0;
     TColorLookup* lookup_; // not owned

@@ -24,6 +24,7 @@ struct Run {
     TDIBReader& reader;
     const Palette& palette;
     const TReductionHold* hold; // null: every pixel is dithered
+    int errorShare;
 };
 
 // The serpentine walk with a ditherer and a lookup of known types, so the per-pixel calls
@@ -63,6 +64,11 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
     if (lookup.ColorCount() == 0)
         return; // abandoned
     const int width = run.source.width();
+    // Every ditherer takes the run's error share before its walk.
+    auto walkWith = [&](auto& ditherer) {
+        ditherer.SetErrorShare(run.errorShare);
+        walk(run, ditherer, lookup);
+    };
     switch (dither) {
     case dtNearest: {
         TDitherEngine d(width, lookup);
@@ -71,32 +77,32 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
     }
     case dtFloydSteinberg: {
         TFloydSteinbergDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtStucki: {
         TStuckiDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtSierra: {
         TSierraDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtJaJuNi: {
         TJaJuNiDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtSteveArche: {
         TSteveArcheDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtBurkes: {
         TBurkesDitherer d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     }
@@ -113,6 +119,11 @@ const TReductionHold* usableHold(const TReductionHold* hold, const Bitmap& sourc
                        hold->previousResult->width() == source.width() &&
                        hold->previousResult->height() == source.height();
     return holds ? hold : nullptr;
+}
+
+int errorShareOf(const TReductionHold* hold)
+{
+    return hold ? hold->errorShare : TDitherEngine::kFullErrorShare;
 }
 
 // The result bitmap before the writer fills it. Large pictures start out as 1-bit bitmaps, as
@@ -132,7 +143,7 @@ Bitmap ReduceToPaletteWith(Bitmap& source, const Palette& palette, TColorLookup&
 {
     Bitmap result = startResult(source);
     TDIBReader reader(source, pf24bit);
-    Run run{source, result, reader, palette, usableHold(hold, source)};
+    Run run{source, result, reader, palette, usableHold(hold, source), errorShareOf(hold)};
     // The exact lookup is the one frames share; its concrete type gets the mapping inlined.
     if (auto* exact = dynamic_cast<TNearestColorLookup*>(&lookup))
         reduceWith(run, *exact, dither);
@@ -185,7 +196,7 @@ Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod di
         return result; // abandoned
     }
 
-    Run run{source, result, reader, *palette, usableHold(hold, source)};
+    Run run{source, result, reader, *palette, usableHold(hold, source), errorShareOf(hold)};
     switch (method) {
     case rdMonochrome: {
         TMonochromeLookup lookup(*palette);

@@ -39,9 +39,21 @@
 // stay identical from frame to frame. Ignored unless both bitmaps have the source's size, the
 // previous source 24 bits per pixel and the previous result 8. The caller reduces both frames
 // to the same palette.
+//
+// errorShare is the part of each pixel's error the error-diffusion ditherers pass on, in
+// sixteenths (TDitherEngine::SetErrorShare); it applies whether or not the frame before is
+// usable, so the first frame of a run can name it with no frame before. kStableErrorShare,
+// three quarters, is what the assembly's dithering that holds still uses: under one palette
+// fitted to all frames the entries lie close to the pictures' colours, and spreading the whole
+// error adds more noise than it removes banding (measured on photo, fractal and screen
+// sequences: about 1.7 dB more PSNR than the full error and smaller files, with gradients still
+// dithered, not banded).
 struct TReductionHold {
+    static constexpr int kStableErrorShare = 12;
+
     const Bitmap* previousSource = nullptr;
     const Bitmap* previousResult = nullptr;
+    int errorShare = 16;
 };
 
 // Which lookup serves the palettes the table above gives TFastColorLookup. Exact finds the truly

@@ -147,7 +147,8 @@ TPainterReduceF::TPainterReduceF(QWidget* parent)
     MenuDitheringStable->setCheckable(true);
     MenuDitheringStable->setStatusTip(
         "With \"Optimized for all frames\": a pixel that does not change from one frame to the next keeps "
-        "the colour it had, and only the changed pixels are dithered. Unchanged areas then stay identical, "
+        "the colour it had, and only the changed pixels are dithered, with three quarters of the error "
+        "spread (less noise, gradients still smooth). Unchanged areas then stay identical, "
         "so merging and cropping can leave them out and the file gets smaller.");
     MenuDitheringStable->setToolTip(MenuDitheringStable->statusTip());
     MenuDithering->setToolTipsVisible(true);
@@ -260,7 +261,11 @@ void TPainterReduceF::reduceWithChoice(Bitmap& bitmap, TDitherMethod dither)
         return;
     }
     const Palette palette = MakeVariancePalette({&bitmap}, bitmap.transparent() ? 255 : 256);
-    reduceFrameToPalette(bitmap, palette, dither);
+    // One frame has no frame before to hold; the stable choice still spreads the error as the
+    // assembly will.
+    TReductionHold stable;
+    stable.errorShare = TReductionHold::kStableErrorShare;
+    reduceFrameToPalette(bitmap, palette, dither, MenuDitheringStable->isChecked() ? &stable : nullptr);
 }
 
 TPainterReduceF::AnimationChoice TPainterReduceF::AnimationReduction()

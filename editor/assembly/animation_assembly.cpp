@@ -41,8 +41,9 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         // conversion find the transparent pixels through it.
         work.setTransparent(frame.transparent);
         if (palette && options.stableDither) {
-            const TReductionHold hold{&previousSource, &previousResult};
-            reduceFrameToPalette(work, *palette, options.paletteDither, previousResult.empty() ? nullptr : &hold);
+            // The first frame has no frame before: the hold then only sets the error share.
+            const TReductionHold hold{&previousSource, &previousResult, TReductionHold::kStableErrorShare};
+            reduceFrameToPalette(work, *palette, options.paletteDither, &hold);
             previousSource = *frame.bitmap;
             previousSource.setPixelFormat(pf24bit);
             previousResult = work;

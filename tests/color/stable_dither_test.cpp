@@ -123,6 +123,55 @@ TEST(StableDither, AHoldOfAnotherSizeOrLayoutIsIgnored)
     }
 }
 
+// The error share of the diffusion: none is the nearest colour, all of it the classic
+// diffusion, and the three quarters of the stable dithering lie between, still dithering.
+TEST(ErrorShare, NoneIsTheNearestColourAllIsTheClassicDiffusion)
+{
+    const Bitmap ramp = rampWithBlock(12, 9);
+    const Bitmap nearest = reduce(ramp, dtNearest);
+    for (TDitherMethod dither : kDithers) {
+        SCOPED_TRACE(int(dither));
+        const Bitmap classic = reduce(ramp, dither);
+        TReductionHold none; // no frame before: only the share counts
+        none.errorShare = 0;
+        EXPECT_TRUE(reduce(ramp, dither, &none).samePixels(nearest));
+        TReductionHold all;
+        all.errorShare = 16;
+        EXPECT_TRUE(reduce(ramp, dither, &all).samePixels(classic));
+    }
+}
+
+TEST(ErrorShare, ThreeQuartersSpreadsLessNoiseOverAFlatAreaButStillDithers)
+{
+    // Grey 80 lies between the entries 72 and 108: the nearest colour is off by 8 everywhere,
+    // the full diffusion mixes in about 8 / 36 of 108s, three quarters of the error fewer.
+    const Bitmap flat = uniformBitmap(60, 40, Rgb{80, 80, 80});
+    TReductionHold stable;
+    stable.errorShare = TReductionHold::kStableErrorShare;
+    auto squaredError = [&](const Bitmap& reduced, int& lighter) {
+        double sum = 0;
+        lighter = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const int v = reduced.palette()[std::size_t(indexAt(reduced, x, y))].red;
+                lighter += v == 108;
+                sum += double(v - 80) * (v - 80);
+            }
+        return sum;
+    };
+    for (TDitherMethod dither : kDithers) {
+        if (dither == dtNearest)
+            continue;
+        SCOPED_TRACE(int(dither));
+        int lighterFull = 0, lighterStable = 0;
+        const double full = squaredError(reduce(flat, dither), lighterFull);
+        const double damped = squaredError(reduce(flat, dither, &stable), lighterStable);
+        EXPECT_LT(damped, full);
+        EXPECT_GT(lighterStable, 0);
+        EXPECT_LT(lighterStable, lighterFull);
+    }
+}
+
 TEST(ExactPaletteLookup, EveryColourGetsTheTrulyNearestEntryLowestIndexOnTies)
 {
     // Random palettes with duplicated entries (ties), and one of close neighbours that share
