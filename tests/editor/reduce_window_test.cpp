@@ -169,7 +169,8 @@ TEST_F(ReduceWindowTest, OptimizedForAllFramesReducesFramesPreviewsAndReachesThe
     EXPECT_TRUE(window.AnimationReduction().stable);
     EXPECT_TRUE(window.MenuDitheringSierra->isChecked()); // the method stays
 
-    // A frame on its own gets the palette of its own pixels.
+    // A frame on its own gets the palette of its own pixels, dithered as the first frame of a
+    // stable assembly is (three quarters of the error spread).
     Bitmap frame = rampFrame();
     window.ReduceFrame(frame);
     EXPECT_EQ(ChosenPaletteMethod, rdPalette);
@@ -177,7 +178,12 @@ TEST_F(ReduceWindowTest, OptimizedForAllFramesReducesFramesPreviewsAndReachesThe
     EXPECT_EQ(DefaultReductionMethod, rdQuantize); // what a GIF image made on its own uses
     ASSERT_EQ(frame.pixelFormat(), pf8bit);
     Bitmap expected = rampFrame();
-    reduceFrameToPalette(expected, MakeVariancePalette({&expected}, 256), dtSierra);
+    TReductionHold stable;
+    stable.errorShare = TReductionHold::kStableErrorShare;
+    reduceFrameToPalette(expected, MakeVariancePalette({&expected}, 256), dtSierra, &stable);
+    Bitmap fullError = rampFrame();
+    reduceFrameToPalette(fullError, MakeVariancePalette({&fullError}, 256), dtSierra);
+    EXPECT_FALSE(frame.samePixels(fullError));
     EXPECT_TRUE(frame.samePixels(expected));
 
     // The preview converts with the same choice and shows the size of its GIF.
