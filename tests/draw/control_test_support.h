@@ -31,6 +31,7 @@ public:
     explicit PaintCounter(QWidget* widget) : widget_(widget)
     {
         widget->show();
+        widget->window()->show();
         flush();
         widget->installEventFilter(this);
     }
