@@ -2,6 +2,7 @@
 
 #include "draw/bevel_panel.h"
 #include "draw/model/color_text.h"
+#include "draw/model/qt_color.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,8 +10,6 @@
 #include <QToolTip>
 
 namespace {
-
-QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 

@@ -1,14 +1,13 @@
 #include "draw/bevel_panel.h"
 
 #include "draw/model/color_text.h"
+#include "draw/model/qt_color.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
-
-QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 void drawBevel(QPainter& painter, QRect& rect, TPanelBevel bevel, int width)
 {

@@ -3,6 +3,7 @@
 #include "draw/model/color_text.h"
 #include "draw/model/draw_control_texts.h"
 #include "draw/model/pipette_cursor.h"
+#include "draw/model/qt_color.h"
 
 #include "platform/canvas.h"
 
@@ -14,9 +15,6 @@
 #include <QPixmap>
 
 namespace {
-
-QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
-TColor fromQColor(const QColor& c) { return rgbColor(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())); }
 
 QCursor pipetteCursor()
 {

@@ -6,7 +6,8 @@
 // change of width from outside, measures the text with word wrap from the current width,
 // resizes the control to the measured size and renders the picture again
 // (renderGradText, draw/model/gradient_text_image.h). Painting only draws that picture, white
-// left out, so a narrower control re-wraps the text and grows taller at once.
+// left out, so a narrower control re-wraps the text and grows taller at once (a hidden one
+// when it is shown, as Qt delivers the resize only then).
 //
 // Setters ignore an unchanged value and otherwise store it and repaint. Assigning an empty list
 // of lines is ignored. The font is the platform's Font (face, size, style and colour): a black

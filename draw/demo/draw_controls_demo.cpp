@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QLabel>
 
-#include <cstdio>
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -50,17 +48,15 @@ int main(int argc, char** argv)
         y += text->height() + 2;
     }
     auto* twoLines = new TGradText(&window);
-    twoLines->resize(200, 25);
     Font font = twoLines->textFont();
     font.color = clRed;
     font.size = 12;
     twoLines->setTextFont(font);
     twoLines->setJustification(TJustification::jRight);
     twoLines->setCaption(QStringLiteral("red font\nright justified"));
+    twoLines->resize(200, 25); // wide enough for each line: two lines, no wrapping
     twoLines->move(200, y);
 
     window.show();
-    if (argc > 1)
-        std::printf("%s\n", argv[1]);
     return app.exec();
 }

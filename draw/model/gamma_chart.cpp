@@ -1,6 +1,7 @@
 #include "draw/model/gamma_chart.h"
 
 #include "draw/model/draw_control_texts.h"
+#include "draw/model/qt_color.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ QImage makeGammaChart()
 {
     QImage chart(kGammaChartWidth, kGammaChartHeight, QImage::Format_RGB32);
     for (int y = 0; y < kGammaChartHeight; ++y)
-        for (int x = 0; x < kGammaChartWidth; ++x) {
-            const TColor c = gammaChartColor(x, y);
-            chart.setPixel(x, y, qRgb(redOf(c), greenOf(c), blueOf(c)));
-        }
+        for (int x = 0; x < kGammaChartWidth; ++x)
+            chart.setPixel(x, y, toQRgb(gammaChartColor(x, y)));
     return chart;
 }
 

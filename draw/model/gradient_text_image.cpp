@@ -1,6 +1,7 @@
 #include "draw/model/gradient_text_image.h"
 
 #include "draw/model/mul_div.h"
+#include "draw/model/qt_color.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QRgb toQRgb(TColor c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 
 // Fills (x1, y1)-(x2, y2), right and bottom exclusive, normalised and cut to the image.
 void fillBox(QImage& image, int x1, int y1, int x2, int y2, QRgb colour)
