@@ -34,7 +34,7 @@ void drawFrame3D(QPainter& painter, QRect& rect, TColor topLeft, TColor bottomRi
     }
 }
 
-TBevelPanel::TBevelPanel(QWidget* parent) : QWidget(parent), color_(clBtnFace) {}
+TBevelPanel::TBevelPanel(QWidget* parent) : TMouseControl(parent), color_(clBtnFace) {}
 
 void TBevelPanel::setBevelInner(TPanelBevel bevel)
 {

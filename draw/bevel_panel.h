@@ -10,10 +10,11 @@
 //
 // Setters ignore an unchanged value and otherwise store it and repaint.
 
+#include "draw/mouse_control.h"
+
 #include "platform/color.h"
 
 #include <QString>
-#include <QWidget>
 
 class QPainter;
 
@@ -23,7 +24,7 @@ enum class TPanelBevel { bvNone, bvLowered, bvRaised };
 // left in `topLeft`, bottom and right in `bottomRight`; rect shrinks to the inside of the frame.
 void drawFrame3D(QPainter& painter, QRect& rect, TColor topLeft, TColor bottomRight, int width);
 
-class TBevelPanel : public QWidget {
+class TBevelPanel : public TMouseControl {
     Q_OBJECT
 public:
     explicit TBevelPanel(QWidget* parent = nullptr);

@@ -265,28 +265,8 @@ void TGammaPanel::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void TGammaPanel::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        pressedInside_ = true;
-    emit onMouseDown(event->button(), event->modifiers(), p.x(), p.y());
-}
-
 void TGammaPanel::mouseMoveEvent(QMouseEvent* event)
 {
     showReadout(std::nullopt);
-    const QPoint p = event->position().toPoint();
-    emit onMouseMove(event->modifiers(), p.x(), p.y());
-}
-
-void TGammaPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    emit onMouseUp(event->button(), event->modifiers(), p.x(), p.y());
-    if (event->button() == Qt::LeftButton && pressedInside_) {
-        pressedInside_ = false;
-        if (rect().contains(p))
-            emit onClick();
-    }
+    TBevelPanel::mouseMoveEvent(event);
 }

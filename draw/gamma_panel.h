@@ -70,18 +70,12 @@ public:
 
 signals:
     void onChange(TGammaPanel* sender);
-    void onClick();
-    void onMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void onMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
-    void onMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showReadout(std::optional<TColor> color);

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TGradText::TGradText(QWidget* parent) : QWidget(parent), lines_{QString::fromLatin1(kGradTextDefaultLine)}
+TGradText::TGradText(QWidget* parent) : TMouseControl(parent), lines_{QString::fromLatin1(kGradTextDefaultLine)}
 {
     joined_ = joinGradTextLines(lines_);
     resize(75, 25);
@@ -85,7 +85,7 @@ void TGradText::relayout()
 
 void TGradText::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TMouseControl::resizeEvent(event);
     // A size given from outside: wrap the text to the new width.
     if (!laying_ && size() != laidOutSize_)
         relayout();
@@ -99,37 +99,12 @@ void TGradText::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, shown_);
 }
 
-void TGradText::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        pressed_ = true;
-    emit onMouseDown(event->button(), event->modifiers(), p.x(), p.y());
-}
-
-void TGradText::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    emit onMouseMove(event->modifiers(), p.x(), p.y());
-}
-
-void TGradText::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    emit onMouseUp(event->button(), event->modifiers(), p.x(), p.y());
-    if (event->button() == Qt::LeftButton && pressed_) {
-        pressed_ = false;
-        if (rect().contains(p))
-            emit onClick();
-    }
-}
-
 void TGradText::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit onDblClick();
     else
-        QWidget::mouseDoubleClickEvent(event);
+        TMouseControl::mouseDoubleClickEvent(event);
 }
 
 void TGradText::contextMenuEvent(QContextMenuEvent* event)
@@ -137,5 +112,5 @@ void TGradText::contextMenuEvent(QContextMenuEvent* event)
     if (popupmenu_)
         popupmenu_->popup(event->globalPos());
     else
-        QWidget::contextMenuEvent(event);
+        TMouseControl::contextMenuEvent(event);
 }

@@ -14,14 +14,14 @@
 // font shows the gradient through the letters, any other colour solid letters.
 
 #include "draw/model/gradient_text_image.h"
+#include "draw/mouse_control.h"
 
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
-class TGradText : public QWidget {
+class TGradText : public TMouseControl {
     Q_OBJECT
 public:
     explicit TGradText(QWidget* parent = nullptr);
@@ -52,18 +52,11 @@ public:
     const QImage& picture() const { return picture_; }
 
 signals:
-    void onClick();
     void onDblClick();
-    void onMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void onMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
-    void onMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -78,6 +71,5 @@ private:
     QImage shown_; // picture_ with white transparent
     QSize laidOutSize_;
     bool laying_ = false;
-    bool pressed_ = false;
     QPointer<QMenu> popupmenu_;
 };
