@@ -4,6 +4,8 @@
 
 #include "tests/draw/control_test_support.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -289,6 +291,14 @@ TEST(TGradText, ReportsClicksAndOpensItsPopupMenu)
     sendMouse(&text, QEvent::MouseButtonRelease, {-10, 3});
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(ups.count(), 2);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Caption..."));
+    text.setPopupmenu(&menu);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(3, 3), text.mapToGlobal(QPoint(3, 3)));
+    QCoreApplication::sendEvent(&text, &context);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
 }
 
 } // namespace
