@@ -1,8 +1,27 @@
 #include "editor/controls/form_ini.h"
 
 #include "editor/controls/ini_file32.h"
+#include "editor/controls/window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The available area of the screen the stored bounds lie on (the primary screen when they lie
+// on none); empty without a screen.
+QRect availableAreaFor(const QRect& bounds)
+{
+    QScreen* screen = QGuiApplication::screenAt(bounds.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
 
 TvxFormIni::TvxFormIni(std::filesystem::path settingsFile) : settingsFile_(std::move(settingsFile))
 {
@@ -25,8 +44,12 @@ void TvxFormIni::LoadFormPlacement(QWidget& form) const
         width = form.width();
     if (height <= 0)
         height = form.height();
-    form.move(left, top);
-    form.resize(width, height);
+    const QSize minimum(std::max(form.minimumWidth(), kMinimumPlacedSize.width()),
+                        std::max(form.minimumHeight(), kMinimumPlacedSize.height()));
+    const QRect available = availableAreaFor(storedPlacement(left, top, width, height));
+    const QRect placed = clampPlacement(left, top, width, height, available, minimum);
+    form.move(placed.topLeft());
+    form.resize(placed.size());
 }
 
 void TvxFormIni::SaveFormPlacement(const QWidget& form) const

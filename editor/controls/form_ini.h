@@ -15,7 +15,9 @@ public:
 
     // Maximises the form when State is set; otherwise moves and resizes it to the stored
     // values, each defaulting to the form's current one. A stored width or height of 0 or
-    // less is ignored.
+    // less is ignored; the result is then kept at least kMinimumPlacedSize (and the form's
+    // minimum size) and moved and shrunk to lie on the available part of the screen it is
+    // on (clampPlacement).
     void LoadFormPlacement(QWidget& form) const;
     // Writes State and, when the form is not maximised, its position and size. Raises an
     // EStreamError naming the file when the file cannot be written.

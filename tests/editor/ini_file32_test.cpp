@@ -1,15 +1,18 @@
 #include "editor/controls/form_ini.h"
 #include "editor/controls/ini_file32.h"
+#include "editor/controls/window_placement.h"
 
 #include "platform/exceptions.h"
 #include "tests/support/qt_application_environment.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -269,10 +272,10 @@ TEST_F(IniFile32Test, FormPlacementRoundTrip)
     QWidget other;
     other.setObjectName("GIFExplorerF");
     other.move(5, 6);
-    other.resize(70, 80);
+    other.resize(170, 90);
     ini.LoadFormPlacement(other);
     EXPECT_EQ(other.pos(), QPoint(5, 6));
-    EXPECT_EQ(other.size(), QSize(70, 80));
+    EXPECT_EQ(other.size(), QSize(170, 90));
 }
 
 TEST_F(IniFile32Test, FormPlacementMaximisedAndMissingOrBadValues)
@@ -300,6 +303,63 @@ TEST_F(IniFile32Test, FormPlacementMaximisedAndMissingOrBadValues)
     EXPECT_FALSE(partial.isMaximized());
     EXPECT_EQ(partial.pos(), QPoint(15, 8));
     EXPECT_EQ(partial.size(), QSize(200, 150));
+}
+
+TEST(WindowPlacement, StoredBoundsAreClampedToTheScreenAndAMinimumSize)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect second(1280, 0, 800, 600);
+    const QSize minimum(120, 80);
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", 100, 50, 400, 300, screen, {100, 50, 400, 300}},
+        {"too small grows to the minimum", 100, 50, 10, 0, screen, {100, 50, 120, 80}},
+        {"off to the right moves back", 5000, 50, 400, 300, screen, {880, 50, 400, 300}},
+        {"off to the top left moves back", -900, -40, 400, 300, screen, {0, 0, 400, 300}},
+        {"hanging over the bottom moves up", 10, 900, 400, 300, screen, {10, 724, 400, 300}},
+        {"larger than the screen shrinks to it", -10, -10, 3000, 2000, screen, {0, 0, 1280, 1024}},
+        {"a second screen's area counts", 1300, 10, 900, 100, second, {1280, 10, 800, 100}},
+        {"a screen smaller than the minimum wins", 0, 0, 10, 10, QRect(0, 0, 100, 50), {0, 0, 100, 50}},
+        {"no screen: only the minimum", -5000, 7, 10, 300, QRect(), {-5000, 7, 120, 300}},
+        {"extreme values do not overflow", INT_MAX, INT_MIN, INT_MAX, INT_MAX, screen, {0, 0, 1280, 1024}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = clampPlacement(c.left, c.top, c.width, c.height, c.available, minimum);
+        EXPECT_EQ(placed, c.expected) << c.name;
+    }
+}
+
+TEST_F(IniFile32Test, FormPlacementLandsOnTheScreen)
+{
+    testApp();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_FALSE(available.isEmpty());
+    struct Case {
+        const char* name;
+        std::string section;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"far off screen and tiny", "Left=100000\nTop=-100000\nWidth=3\nHeight=4\n",
+         QRect(available.right() + 1 - 120, available.top(), 120, 80)},
+        {"huge", "Left=0\nTop=0\nWidth=2147483647\nHeight=0x7FFFFFFF\n", available},
+        {"malformed numbers keep the form's bounds", "Left=1O\nTop=\nWidth=12.5\nHeight=99999999999\n",
+         QRect(available.topLeft() + QPoint(20, 30), QSize(200, 150))},
+    };
+    for (const auto& c : cases) {
+        writeText(path(), "[DrawF]\nState=0\n" + c.section);
+        QWidget form;
+        form.setObjectName("DrawF");
+        form.move(available.topLeft() + QPoint(20, 30));
+        form.resize(200, 150);
+        TvxFormIni(path()).LoadFormPlacement(form);
+        EXPECT_EQ(QRect(form.pos(), form.size()), c.expected) << c.name;
+    }
 }
 
 TEST_F(IniFile32Test, FormPlacementKeepsTheMainWindowsSections)
