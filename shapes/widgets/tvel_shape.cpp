@@ -37,7 +37,19 @@ void TvelShape::change(T& field, const T& value)
     if (field == value)
         return;
     field = value;
+    invalidate();
+}
+
+void TvelShape::invalidate()
+{
+    shown_ = QImage();
     update();
+}
+
+void TvelShape::resizeEvent(QResizeEvent* event)
+{
+    shown_ = QImage();
+    QWidget::resizeEvent(event);
 }
 
 bool TvelShape::setUserVectorString(const std::string& text)
@@ -47,7 +59,7 @@ bool TvelShape::setUserVectorString(const std::string& text)
         return false;
     userVectorString_ = text;
     style_.userPoints = *points;
-    update();
+    invalidate();
     return true;
 }
 
@@ -56,7 +68,7 @@ void TvelShape::setBrush(const Brush& brush)
     if (brush.color == style_.brush.color && brush.style == style_.brush.style)
         return;
     style_.brush = brush;
-    update();
+    invalidate();
 }
 
 void TvelShape::setPen(const Pen& pen)
@@ -65,7 +77,7 @@ void TvelShape::setPen(const Pen& pen)
     if (pen.color == p.color && pen.width == p.width && pen.style == p.style && pen.mode == p.mode)
         return;
     style_.pen = pen;
-    update();
+    invalidate();
 }
 
 void TvelShape::setGradientColor(TColor color) { change(style_.gradientColor, color); }
@@ -111,38 +123,39 @@ Bitmap TvelShape::picture()
     Bitmap b(width(), height(), pf24bit);
     b.fill(clWhite);
     const ShapeBox box = paintOn(b.canvas(), {});
-    if (selected_) {
-        Canvas& c = b.canvas();
-        c.pen = Pen{};
-        c.brush = Brush{clRed, BrushStyle::Solid};
-        c.rectangle(selectionMarker(box));
-    }
+    if (selected_)
+        drawMarker(b.canvas(), box);
     return b;
+}
+
+void TvelShape::drawMarker(Canvas& canvas, const ShapeBox& box)
+{
+    canvas.pen = Pen{};
+    canvas.brush = Brush{clRed, BrushStyle::Solid};
+    canvas.rectangle(selectionMarker(box));
 }
 
 void TvelShape::paintEvent(QPaintEvent*)
 {
-    // The shape on white and on black: pixels that agree are the shape's, the others show the
-    // parent through.
-    Bitmap onWhite = picture();
-    Bitmap onBlack(width(), height(), pf24bit);
-    onBlack.fill(clBlack);
-    const ShapeBox box = paintOn(onBlack.canvas(), {});
-    if (selected_) {
-        Canvas& c = onBlack.canvas();
-        c.pen = Pen{};
-        c.brush = Brush{clRed, BrushStyle::Solid};
-        c.rectangle(selectionMarker(box));
-    }
-    QImage shown(width(), height(), QImage::Format_ARGB32);
-    for (int y = 0; y < height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < width(); ++x) {
-            const TColor c = onWhite.pixel(x, y);
-            line[x] = c == onBlack.pixel(x, y) ? qRgb(redOf(c), greenOf(c), blueOf(c)) : qRgba(0, 0, 0, 0);
+    if (shown_.isNull() || shown_.size() != size() || byUser_) { // user drawing may change any time
+        // The shape on white and on black: pixels that agree are the shape's, the others show
+        // the parent through. Kept until the shape or its size changes.
+        const Bitmap onWhite = picture();
+        Bitmap onBlack(width(), height(), pf24bit);
+        onBlack.fill(clBlack);
+        const ShapeBox box = paintOn(onBlack.canvas(), {});
+        if (selected_)
+            drawMarker(onBlack.canvas(), box);
+        shown_ = QImage(width(), height(), QImage::Format_ARGB32);
+        for (int y = 0; y < height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+            for (int x = 0; x < width(); ++x) {
+                const TColor c = onWhite.pixel(x, y);
+                line[x] = c == onBlack.pixel(x, y) ? qRgb(redOf(c), greenOf(c), blueOf(c)) : qRgba(0, 0, 0, 0);
+            }
         }
     }
-    QPainter(this).drawImage(0, 0, shown);
+    QPainter(this).drawImage(0, 0, shown_);
 }
 
 TvelShapeController* TvelShape::modeController() const

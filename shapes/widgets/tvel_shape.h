@@ -20,6 +20,7 @@
 #include "shapes/shape_kinds.h"
 #include "shapes/shape_painter.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -109,10 +110,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     template <class T>
     void change(T& field, const T& value);
+    // Drops the shown picture and schedules a repaint.
+    void invalidate();
+    static void drawMarker(Canvas& canvas, const ShapeBox& box);
     ShapeBox paintOn(Canvas& canvas, const PaintTransform& transform);
     // The controller when it decides mouse modes and snapping, else null.
     TvelShapeController* modeController() const;
@@ -125,4 +130,5 @@ private:
     Canvas* paintCanvas_ = nullptr;
     bool buttonDown_ = false;
     QPoint grab_;
+    QImage shown_; // what paintEvent shows, made again after any change
 };

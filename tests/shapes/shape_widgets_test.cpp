@@ -313,6 +313,21 @@ TEST_F(ShapeWidgets, DeleteObjectFromTheShapesOwnMenuLeavesNothingDangling)
     EXPECT_TRUE(controller->members().empty());
 }
 
+TEST_F(ShapeWidgets, ShowsTheShapeAgainAfterEveryChange)
+{
+    TvelShape* s = addShape(0, 0, 40, 30);
+    s->setBrush(Brush{clRed, BrushStyle::Solid});
+    const auto corner = [s] { return s->grab().toImage().pixelColor(2, 2); };
+    EXPECT_EQ(corner(), QColor(Qt::red));
+    s->setShape(TvelShapeType::vstEllipse); // the corner is outside an ellipse: the parent shows
+    EXPECT_NE(corner(), QColor(Qt::red));
+    s->setShape(TvelShapeType::vstRectangle);
+    s->setBrush(Brush{clBlue, BrushStyle::Solid});
+    EXPECT_EQ(corner(), QColor(Qt::blue));
+    s->setBounds(0, 0, 80, 60);
+    EXPECT_EQ(s->grab().toImage().pixelColor(70, 50), QColor(Qt::blue));
+}
+
 TEST_F(ShapeWidgets, PaintToIsTheLibrarysPictureWithoutTheMarker)
 {
     TvelShape* s = addShape(0, 0, 40, 30);
