@@ -110,6 +110,18 @@ QAction* TvelShapeController::addCommand(QMenu* menu, const QString& text, const
     return action;
 }
 
+void TvelShapeController::addRadioItems(QMenu* menu, const std::vector<QString>& names)
+{
+    auto* group = new QActionGroup(menu);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QAction* a = menu->addAction(names[i]);
+        a->setCheckable(true);
+        a->setData(int(i));
+        group->addAction(a);
+        names_[names[i]] = a;
+    }
+}
+
 void TvelShapeController::runOnTarget(const std::function<void(TvelShape&)>& command)
 {
     if (TvelShape* shape = target_)
@@ -212,28 +224,14 @@ void TvelShapeController::buildMenu()
     });
 
     QMenu* brushes = subMenu(kBrushStyleMenu);
-    brushStyles_ = new QActionGroup(brushes);
-    for (int i = 0; i < int(std::size(kBrushStyleNames)); ++i) {
-        QAction* a = brushes->addAction(kBrushStyleNames[i]);
-        a->setCheckable(true);
-        a->setData(i);
-        brushStyles_->addAction(a);
-        names_[kBrushStyleNames[i]] = a;
-    }
+    addRadioItems(brushes, std::vector<QString>(std::begin(kBrushStyleNames), std::end(kBrushStyleNames)));
     connect(brushes, &QMenu::triggered, this, [this](QAction* a) {
         runOnTarget([a](TvelShape& s) { s.setBrush(Brush{s.brush().color, BrushStyle(a->data().toInt())}); });
     });
 
     QMenu* pen = subMenu(kPenMenu);
     QMenu* penStyles = pen->addMenu(kPenStyleMenu);
-    penStyles_ = new QActionGroup(penStyles);
-    for (int i = 0; i < int(std::size(kPenStyleNames)); ++i) {
-        QAction* a = penStyles->addAction(kPenStyleNames[i]);
-        a->setCheckable(true);
-        a->setData(i);
-        penStyles_->addAction(a);
-        names_[kPenStyleNames[i]] = a;
-    }
+    addRadioItems(penStyles, std::vector<QString>(std::begin(kPenStyleNames), std::end(kPenStyleNames)));
     connect(penStyles, &QMenu::triggered, this, [this](QAction* a) {
         runOnTarget([a](TvelShape& s) {
             Pen p = s.pen();
@@ -297,16 +295,10 @@ void TvelShapeController::buildMenu()
     });
 
     QMenu* modes = subMenu(kMouseModeMenu);
-    mouseModes_ = new QActionGroup(modes);
-    for (TShapeMouseMode m : allMouseModes()) {
-        const std::string_view name = mouseModeName(m);
-        const QString text = QString::fromUtf8(name.data(), int(name.size()));
-        QAction* a = modes->addAction(text);
-        a->setCheckable(true);
-        a->setData(int(m));
-        mouseModes_->addAction(a);
-        names_[text] = a;
-    }
+    std::vector<QString> modeNames;
+    for (TShapeMouseMode m : allMouseModes())
+        modeNames.push_back(QString::fromUtf8(mouseModeName(m).data(), int(mouseModeName(m).size())));
+    addRadioItems(modes, modeNames);
     connect(modes, &QMenu::triggered, this, [this](QAction* a) {
         runOnTarget([this, a](TvelShape& s) {
             s.mouseMode = TShapeMouseMode(a->data().toInt());

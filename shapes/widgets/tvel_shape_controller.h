@@ -32,7 +32,6 @@
 #include <vector>
 
 class TvelShape;
-class QActionGroup;
 
 class TvelShapeController : public QMenu {
     Q_OBJECT
@@ -99,6 +98,9 @@ public:
 private:
     void runOnTarget(const std::function<void(TvelShape&)>& command);
     QMenu* subMenu(const char* title);
+    // Checkable items of one radio group, each with its position as data, entered in the name
+    // index for the check marks.
+    void addRadioItems(QMenu* menu, const std::vector<QString>& names);
     QAction* addCommand(QMenu* menu, const QString& text, const std::function<void()>& run);
     void addIcons();
     QIcon iconOf(TvelShapeType kind, bool gradient, TvelFillDirection direction, const std::string& user);
@@ -112,9 +114,6 @@ private:
     TColor gradientColor_ = clWhite;
     std::vector<QIcon> icons_;
     std::map<QString, QAction*> names_;
-    QActionGroup* mouseModes_ = nullptr;
-    QActionGroup* brushStyles_ = nullptr;
-    QActionGroup* penStyles_ = nullptr;
     QPointer<TvelShape> target_;
     std::vector<QPointer<TvelShape>> members_;
     std::vector<QPointer<TvelShape>> selected_;
