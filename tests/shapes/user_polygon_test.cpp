@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_dir.h"
+
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,14 +37,30 @@ TEST(UserVectorString, RefusesWhatIsNoListOfFiniteBoundedNumbers)
     EXPECT_TRUE(parseUserVectorString(hundredAndTwo.substr(0, hundredAndTwo.size() - 4))); // 100 items
 }
 
+// A German locale (decimal comma), compiled into a scratch folder when the machine has none.
+bool switchToCommaLocale(const ScratchDir& dir)
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return switched;
+}
+
 TEST(UserVectorString, ReadsPointsAsDecimalMarksWhateverTheLocale)
 {
-    // A locale whose decimal mark is a comma must not change how "0.5" reads.
+    ScratchDir dir("locale");
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    if (!switchToCommaLocale(dir))
+        GTEST_SKIP() << "no German locale can be made here (localedef and its sources are missing)";
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0); // the locale really reads a comma
     const auto points = parseUserVectorString("p=0.5,0.25");
     std::setlocale(LC_NUMERIC, saved.c_str());
-    ASSERT_TRUE(points) << (switched ? "with a comma locale" : "in the C locale");
+    ASSERT_TRUE(points);
     EXPECT_EQ(points->front(), (UserPoint{0.5, 0.25}));
 }
 
