@@ -178,8 +178,8 @@ void TvelShape::mousePressEvent(QMouseEvent* event)
             grab_ = mouseMode == TShapeMouseMode::mmSizeObject ? QPoint(width() - at.x(), height() - at.y()) : at;
         }
     }
+    event->accept(); // the shape takes the mouse until the button is released
     emit mousePressed(this);
-    QWidget::mousePressEvent(event);
 }
 
 void TvelShape::mouseMoveEvent(QMouseEvent* event)
@@ -227,13 +227,14 @@ void TvelShape::mouseMoveEvent(QMouseEvent* event)
     }
     case TShapeMouseMode::mmfixed: break;
     }
-    QWidget::mouseMoveEvent(event);
+    emit mouseMoved(this);
 }
 
 void TvelShape::mouseReleaseEvent(QMouseEvent* event)
 {
     buttonDown_ = false;
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
+    emit mouseReleased(this);
 }
 
 void TvelShape::contextMenuEvent(QContextMenuEvent* event)

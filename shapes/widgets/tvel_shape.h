@@ -102,7 +102,10 @@ public:
     Bitmap picture();
 
 signals:
+    // After the shape's own handling of a press, a move while dragging, and a release.
     void mousePressed(TvelShape* shape);
+    void mouseMoved(TvelShape* shape);
+    void mouseReleased(TvelShape* shape);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
