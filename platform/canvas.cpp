@@ -751,6 +751,14 @@ QRegion Canvas::figureRegion(Figure figure) const
     return builder.region();
 }
 
+QRegion Canvas::rectRegion(const Rect& r) const
+{
+    const Rect area = Rect{0, 0, target_->width(), target_->height()}.intersected(r.normalized());
+    if (area.isEmpty())
+        return {};
+    return QRegion(QRect(area.left, area.top, area.width(), area.height()));
+}
+
 QRegion Canvas::ellipseRegion(const Rect& r) const
 {
     Figure f;

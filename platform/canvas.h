@@ -193,6 +193,7 @@ public:
     // Regions holding exactly the pixels the brush of polygon(), ellipse() and roundRect()
     // fills, cut to the bitmap; to be combined with QRegion's operations and used as a clip.
     QRegion polygonRegion(const std::vector<Point>& points, bool winding) const;
+    QRegion rectRegion(const Rect& r) const; // the normalised rectangle
     QRegion ellipseRegion(const Rect& r) const;
     QRegion roundRectRegion(const Rect& r, int cornerWidth, int cornerHeight) const;
 
