@@ -18,23 +18,19 @@ double roundHalfEven(double x)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-std::uint8_t roundToChannel(double x)
-{
-    if (std::isnan(x))
-        throw EEffectError(kFactorNotFinite);
-    if (x <= 0)
-        return 0;
-    if (x >= 255)
-        return 255;
-    return std::uint8_t(roundHalfEven(x));
-}
+void throwNotFinite() { throw EEffectError(kFactorNotFinite); }
 
 int roundToIndex(double x, int size)
 {
     if (!(x > -0.5 - 1) || !(x < double(size) + 1)) // NaN fails both comparisons
         return -1;
-    const double i = roundHalfEven(x);
-    return i >= 0 && i < size ? int(i) : -1;
+    if (x < 0)
+        return roundHalfEven(x) == 0 ? 0 : -1;
+    // 0 <= x < size + 1: truncation is the floor; a half goes up only from an odd integer.
+    const int below = int(x);
+    const double fraction = x - below;
+    const int i = below + (int(fraction > 0.5) | (int(fraction == 0.5) & below));
+    return i < size ? i : -1;
 }
 
 std::int64_t roundLimited(double x, std::int64_t lo, std::int64_t hi)
@@ -49,7 +45,7 @@ std::int64_t roundLimited(double x, std::int64_t lo, std::int64_t hi)
 void requireFinite(double x)
 {
     if (!std::isfinite(x))
-        throw EEffectError(kFactorNotFinite);
+        throwNotFinite();
 }
 
 bool prepare24Bit(Bitmap& bitmap)

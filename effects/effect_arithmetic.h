@@ -22,9 +22,26 @@ inline std::uint8_t clampChannel(std::int64_t value)
 // range of std::int64_t (callers limit it first).
 double roundHalfEven(double x);
 
+// Throws EEffectError (kFactorNotFinite).
+[[noreturn]] void throwNotFinite();
+
 // x limited to 0..255 (infinities included) and rounded halves to even. Throws EEffectError
-// (kFactorNotFinite) for NaN.
-std::uint8_t roundToChannel(double x);
+// (kFactorNotFinite) for NaN. Inline, without library calls: it runs for every channel of many
+// effects.
+inline std::uint8_t roundToChannel(double x)
+{
+    if (x != x) // NaN
+        throwNotFinite();
+    if (x <= 0)
+        return 0;
+    if (x >= 255)
+        return 255;
+    // 0 < x < 255: truncation is the floor; a half goes up only from an odd integer.
+    const int below = int(x);
+    const double fraction = x - below;
+    const int up = int(fraction > 0.5) | (int(fraction == 0.5) & below); // no branches
+    return std::uint8_t(below + up);
+}
 
 // The index round(x) (halves to even) when x is finite and that index lies in 0..size - 1;
 // -1 otherwise. Positions computed from reals go through here, so a huge or non-finite position

@@ -26,7 +26,8 @@ struct WrappedAxis {
 // out of range.
 WrappedAxis wrappedAxis(double s, int size)
 {
-    const double t = std::trunc(s);
+    // Below 2^52 the cast truncates exactly (and needs no library call); above, s is an integer.
+    const double t = std::fabs(s) < 0x1p52 ? double(std::int64_t(s)) : s;
     const double fraction = s - t; // exact
     WrappedAxis axis{};
     if (s >= 0) {

@@ -129,6 +129,16 @@ TEST(PaintFX, ChannelRounding)
     for (const auto& c : cases)
         EXPECT_EQ(effects::roundToChannel(c.x), c.expected) << c.x;
     EXPECT_THROW(effects::roundToChannel(std::numeric_limits<double>::quiet_NaN()), EEffectError);
+
+    // Positions to indexes of a row of 4: rounded halves to even, -1 outside or not finite.
+    const struct {
+        double x;
+        int expected;
+    } indexes[] = {{-0.5, 0}, {-0.5000001, -1}, {-1e300, -1}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.4999, 3}, {3.5, -1},
+                   {2.5000001, 3}, {1e300, -1}, {std::numeric_limits<double>::infinity(), -1},
+                   {std::numeric_limits<double>::quiet_NaN(), -1}};
+    for (const auto& c : indexes)
+        EXPECT_EQ(effects::roundToIndex(c.x, 4), c.expected) << c.x;
 }
 
 TEST(PaintFX, InvertTwiceRestoresThePicture)
