@@ -3,8 +3,9 @@
 // to even, and the row-by-row walk over a 24-bit bitmap.
 //
 // Rounding does not depend on the floating-point environment's rounding mode: halves go to the
-// even neighbour by explicit comparison. Reals reach an integer only through roundToChannel,
-// which refuses NaN and limits the value to 0..255 first, so no conversion is ever out of range.
+// even neighbour by explicit comparison. Reals reach an integer through roundToChannel (NaN
+// refused, limited to 0..255 first), roundToIndex (finite and inside, or -1) and roundLimited
+// (limited to a range first), so no conversion is ever out of range.
 
 #include "platform/bitmap.h"
 

@@ -53,10 +53,11 @@ ContributorLists contributors(std::int64_t first, std::int64_t count, double sca
     for (std::int64_t i = first; i < first + count; ++i) {
         lists.begin.push_back(lists.index.size());
         const double centre = double(i) / scale;
-        // centre lies within the source and width within its filter's reach over the scale, so
-        // both ends are small integers.
-        const auto lo = std::int64_t(std::floor(centre - width));
-        const auto hi = std::int64_t(std::ceil(centre + width));
+        // centre lies within the source and width within the filter's reach over the scale, so
+        // both ends are small; the limit only makes the conversion safe by construction.
+        constexpr double kLimit = double(std::int64_t(1) << 40);
+        const auto lo = std::int64_t(std::clamp(std::floor(centre - width), -kLimit, kLimit));
+        const auto hi = std::int64_t(std::clamp(std::ceil(centre + width), -kLimit, kLimit));
         for (std::int64_t j = lo; j <= hi; ++j) {
             const double w = enlarging ? filter.function(centre - double(j))
                                        : filter.function((centre - double(j)) * scale) * scale;
