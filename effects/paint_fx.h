@@ -188,7 +188,7 @@ public:
     // position is not finite, the pixel takes the source centre.
     void FishEye(const Bitmap& source, Bitmap& destination, double amount) const;
     // Every pixel of the source's area (as far as the destination reaches) takes the wrapped
-    // bilinear sample at its position turned by r / amount - pi / 2 about the centre: small
+    // bilinear sample at its position turned by pi / 2 - r / amount about the centre: small
     // amounts twist strongly. amount 0 leaves the destination as it is; a negative amount twists
     // the other way.
     void Twist(const Bitmap& source, Bitmap& destination, int amount) const;
