@@ -236,6 +236,21 @@ TEST(PaintFXMethods, EveryMethodRunsOnTheSmallestShapes)
                 EXPECT_EQ(b.height(), shape.height) << method.name << " " << shape.name;
                 EXPECT_EQ(b.pixelFormat(), pf24bit) << method.name << " " << shape.name;
             }
+    // Methods with a source and a destination, from every small shape into every other.
+    for (const TEffectMethod& method : paintFXMethods()) {
+        if (!method.drawInto)
+            continue;
+        for (const auto& from : shapes)
+            for (const auto& to : shapes)
+                for (const auto& values : argumentSets(method)) {
+                    const Bitmap source = rampBitmap(from.width, from.height);
+                    Bitmap destination = rampBitmap(to.width, to.height);
+                    EXPECT_NO_THROW(method.drawInto(fx, source, destination, values))
+                        << method.name << " " << from.name << " into " << to.name;
+                    EXPECT_EQ(destination.pixelFormat(), pf24bit) << method.name;
+                    EXPECT_TRUE(source.samePixels(rampBitmap(from.width, from.height))) << method.name;
+                }
+    }
 }
 
 TEST(PaintFXMethods, IndexedBitmapsAreSwitchedTo24BitsFirst)
