@@ -19,6 +19,9 @@ void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
 // Part of the assembly group: one palette for all frames against a palette per frame.
 void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
 
+// Every paint effect's throughput on a 640x480 frame, one core.
+void runEffectBenchmarks(const BenchOptions& options, FigureTable& table);
+
 // One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
 // reduction to the written file, with the heap it took beyond what was in use before.
 struct AssemblyRun {

@@ -1,5 +1,5 @@
-// zoetra-bench: speed, size and quality of the GIF library, the colour reduction and the
-// animation assembly beside giflib, libimagequant, ImageMagick and gifsicle, in one run.
+// zoetra-bench: speed, size and quality of the GIF library, the colour reduction, the
+// animation assembly and the paint effects beside giflib, libimagequant, ImageMagick and gifsicle, in one run.
 
 #include "bench/bench_options.h"
 #include "bench/benchmark_groups.h"
@@ -86,6 +86,8 @@ int main(int argc, char** argv)
             runAssemblyBenchmarks(options, table);
         if (options.only.empty() || options.only == "assembly" || options.only == "palette")
             runAnimationPaletteBenchmarks(options, table);
+        if (options.only.empty() || options.only == "effects")
+            runEffectBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

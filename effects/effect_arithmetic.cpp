@@ -2,6 +2,7 @@
 
 #include "effects/effect_messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace effects {
@@ -17,15 +18,34 @@ double roundHalfEven(double x)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-std::uint8_t roundToChannel(double x)
+void throwNotFinite() { throw EEffectError(kFactorNotFinite); }
+
+int roundToIndex(double x, int size)
 {
-    if (std::isnan(x))
-        throw EEffectError(kFactorNotFinite);
-    if (x <= 0)
-        return 0;
-    if (x >= 255)
-        return 255;
-    return std::uint8_t(roundHalfEven(x));
+    if (!(x > -0.5 - 1) || !(x < double(size) + 1)) // NaN fails both comparisons
+        return -1;
+    if (x < 0)
+        return roundHalfEven(x) == 0 ? 0 : -1;
+    // 0 <= x < size + 1: truncation is the floor; a half goes up only from an odd integer.
+    const int below = int(x);
+    const double fraction = x - below;
+    const int i = below + (int(fraction > 0.5) | (int(fraction == 0.5) & below));
+    return i < size ? i : -1;
+}
+
+std::int64_t roundLimited(double x, std::int64_t lo, std::int64_t hi)
+{
+    if (!(x > double(lo)))
+        return lo;
+    if (!(x < double(hi)))
+        return hi;
+    return std::clamp(std::int64_t(roundHalfEven(x)), lo, hi);
+}
+
+void requireFinite(double x)
+{
+    if (!std::isfinite(x))
+        throwNotFinite();
 }
 
 bool prepare24Bit(Bitmap& bitmap)
@@ -34,6 +54,35 @@ bool prepare24Bit(Bitmap& bitmap)
         return false;
     if (bitmap.bitsPerPixel() != 24)
         bitmap.setPixelFormat(pf24bit);
+    return true;
+}
+
+const Bitmap& readable24Bit(const Bitmap& source, const Bitmap& destination, Bitmap& holder)
+{
+    if (source.bitsPerPixel() == 24 && &source != &destination)
+        return source;
+    holder = source;
+    if (!holder.empty())
+        holder.setPixelFormat(pf24bit);
+    return holder;
+}
+
+const Bitmap* prepareSourceAndDestination(const Bitmap& source, Bitmap& destination, Bitmap& holder)
+{
+    if (source.empty() || destination.empty())
+        return nullptr;
+    const Bitmap& readable = readable24Bit(source, destination, holder);
+    prepare24Bit(destination);
+    return &readable;
+}
+
+bool copyToDestination(const Bitmap& source, Bitmap& destination)
+{
+    if (source.empty())
+        return false;
+    if (&destination != &source)
+        destination = source;
+    prepare24Bit(destination);
     return true;
 }
 

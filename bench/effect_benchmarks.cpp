@@ -1,0 +1,132 @@
+// Throughput of every paint effect of the library's method table on one 640x480 photo frame, one
+// core: megapixels of the frame per second. Each method runs with arguments of the size the
+// wizards pass on such a frame; methods with a source and a destination draw into a
+// destination of the frame's size made before the clock starts. The clock is the thread's CPU
+// time, so other work on a shared machine does not count against an effect.
+
+#include "bench/benchmark_groups.h"
+#include "bench/sample_pictures.h"
+#include "bench/timing.h"
+
+#include "effects/paint_fx.h"
+#include "effects/paint_fx_methods.h"
+#include "platform/random.h"
+
+#include <ctime>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// Arguments of each method on the 640x480 frame, as zoetra-cli effect takes them.
+const std::map<std::string, std::string>& benchArguments()
+{
+    static const std::map<std::string, std::string> arguments = {
+        {"ColorNoise", "100"}, {"MonoNoise", "100"}, {"Contrast", "128"}, {"Brightness", "100"},
+        {"Darkness", "100"}, {"Saturation", "400"}, {"SplitLight", "2"}, {"KeepRed", "0.5"},
+        {"KeepGreen", "0.5"}, {"KeepBlue", "0.5"}, {"FilterRed", "0 128"}, {"FilterGreen", "0 128"},
+        {"FilterBlue", "0 128"}, {"SplitBlur", "10"}, {"GaussianBlur", "2"}, {"Mosaic", "8"},
+        {"Buttonize", "10 200"}, {"Triangles", "15"}, {"DrawMandelbrot", "10"}, {"MandelbrotMask", "10"},
+        {"SpotLight", "60 80 60 560 420"}, {"Trace", "3"}, {"Resample", "Lanczos3 3"},
+        {"ZoomOnto", "0.6 128 96"}, {"TileGrid", "3"}, {"TileSquares", "100"}, {"TileOverlap", "100"},
+        {"FishEye", "0.7"}, {"Twist", "20"}, {"SmoothRotate", "320 240 30"}, {"Wings", "20 100"},
+        {"Squeeze", "100 sqRound"}, {"Plasma", "60 64"}, {"ShakeRows", "0.05"}, {"ShakeColumns", "0.05"},
+        {"Fold", "0.3"},
+    };
+    return arguments;
+}
+
+// The values of text for method's arguments (missing ones 0 or the first choice).
+std::vector<TEffectValue> valuesOf(const TEffectMethod& method, const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<TEffectValue> values;
+    for (const TEffectArgument& argument : method.arguments) {
+        std::string word;
+        words >> word;
+        TEffectValue value;
+        if (!word.empty()) {
+            if (argument.kind == TEffectArgumentKind::Integer)
+                value.integer = std::stoi(word);
+            else if (argument.kind == TEffectArgumentKind::Real)
+                value.real = std::stod(word);
+            else
+                value.integer = findEffectChoice(argument, word).value_or(0);
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
+#endif
+
+// Clears the upper halves of the AVX registers when the processor has them. Qt's start-up
+// (QGuiApplication, which reads the photo) leaves them dirty in this thread, and until some code
+// clears them every SSE instruction of ours pays for the mixed state: the sine-heavy effects ran
+// up to twelve times slower. The figures are of the effects themselves.
+void cleanVectorState()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx"))
+        zeroUpperHalves();
+#endif
+}
+
+// Seconds of CPU time this thread has used.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
+{
+    Bitmap frame;
+    const std::string photo = "harvesters.png";
+    try {
+        frame = loadPhoto(options.dataDir / photo, kWidth, kHeight);
+    } catch (const std::exception& e) {
+        table.add({"effects", "paint effects on a 640x480 frame", NAN, "MP/s", "", NAN, true, "", std::nullopt,
+                   std::string("not measured: ") + e.what()});
+        return;
+    }
+    const TvelPaintFX fx;
+    const double megapixels = kWidth * kHeight / 1e6;
+    for (const TEffectMethod& method : paintFXMethods()) {
+        const auto found = benchArguments().find(method.name);
+        const std::string arguments = found == benchArguments().end() ? "" : found->second;
+        const std::vector<TEffectValue> values = valuesOf(method, arguments);
+        const double seconds = medianSeconds(options.reps(5), [&]() {
+            setRandomSeed(1);
+            Bitmap picture = frame;
+            Bitmap destination = frame;
+            cleanVectorState();
+            const double start = threadSeconds();
+            if (method.drawInto)
+                method.drawInto(fx, frame, destination, values);
+            else
+                method.call(fx, picture, values);
+            return threadSeconds() - start;
+        });
+        Figure figure;
+        figure.section = "effects";
+        figure.name = method.name + (arguments.empty() ? "" : " " + arguments) + " (" + photo + " at 640x480)";
+        figure.value = megapixels / seconds;
+        figure.unit = "MP/s";
+        figure.note = "thread CPU time";
+        table.add(figure);
+    }
+}
