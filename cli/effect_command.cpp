@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +36,12 @@ std::optional<Number> parseWhole(const std::string& text)
 std::optional<TEffectValue> parseValue(const TEffectArgument& argument, const std::string& text)
 {
     TEffectValue value;
-    if (argument.kind == TEffectArgumentKind::Integer) {
+    if (argument.kind == TEffectArgumentKind::Choice) {
+        const auto index = findEffectChoice(argument, text);
+        if (!index)
+            return std::nullopt;
+        value.integer = *index;
+    } else if (argument.kind == TEffectArgumentKind::Integer) {
         const auto integer = parseWhole<int>(text);
         if (!integer)
             return std::nullopt;
@@ -52,9 +58,46 @@ std::optional<TEffectValue> parseValue(const TEffectArgument& argument, const st
 std::string argumentList(const TEffectMethod& method)
 {
     std::string text;
-    for (const TEffectArgument& argument : method.arguments)
-        text += " " + argument.name + ":" + std::string(effectArgumentKindName(argument.kind));
+    for (const TEffectArgument& argument : method.arguments) {
+        text += " " + argument.name + ":";
+        if (argument.kind != TEffectArgumentKind::Choice) {
+            text += effectArgumentKindName(argument.kind);
+            continue;
+        }
+        for (std::size_t i = 0; i < argument.choices.size(); ++i)
+            text += (i ? "|" : "") + argument.choices[i];
+    }
     return text;
+}
+
+std::string expectedText(const TEffectArgument& argument)
+{
+    switch (argument.kind) {
+    case TEffectArgumentKind::Integer:
+        return "an integer";
+    case TEffectArgumentKind::Real:
+        return "a finite real number";
+    case TEffectArgumentKind::Choice:
+        break;
+    }
+    std::string text = "one of";
+    for (const std::string& choice : argument.choices)
+        text += " " + choice;
+    return text;
+}
+
+// "WxH" with both from 1 to the largest bitmap side.
+std::optional<std::pair<int, int>> parseSize(const std::string& text)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    const auto width = parseWhole<int>(text.substr(0, x));
+    const auto height = parseWhole<int>(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > Bitmap::kMaxDimension ||
+        *height > Bitmap::kMaxDimension || std::int64_t(*width) * *height > Bitmap::kMaxPixels)
+        return std::nullopt;
+    return std::pair{*width, *height};
 }
 
 // One line per method in three columns, each as wide as its longest entry.
@@ -82,6 +125,7 @@ std::string effectLines()
 int runEffect(const std::vector<std::string>& args)
 {
     std::optional<std::uint32_t> seed;
+    std::optional<std::pair<int, int>> size;
     bool list = false;
     std::vector<std::string> positional;
     bool optionsEnded = false;
@@ -97,6 +141,19 @@ int runEffect(const std::vector<std::string>& args)
         }
         if (arg == "--list") {
             list = true;
+            continue;
+        }
+        if (arg == "--size" || arg.rfind("--size=", 0) == 0) {
+            std::string text;
+            if (arg != "--size")
+                text = arg.substr(7);
+            else if (i + 1 < args.size())
+                text = args[++i];
+            else
+                return cliUsageError("effect: --size needs a value");
+            size = parseSize(text);
+            if (!size)
+                return cliUsageError("effect: --size takes WxH, each from 1 to 65535, not '" + text + "'");
             continue;
         }
         std::string value;
@@ -125,6 +182,9 @@ int runEffect(const std::vector<std::string>& args)
     const TEffectMethod* method = findPaintFXMethod(positional[0]);
     if (!method)
         return cliUsageError("effect: unknown method '" + positional[0] + "' (see 'zoetra-cli effect --list')");
+    if (size && !method->drawInto)
+        return cliUsageError("effect: " + method->name +
+                             " changes IN itself; --size is for methods with a source and a destination");
     const std::size_t expected = 1 + method->arguments.size() + 2;
     if (positional.size() != expected)
         return cliUsageError("effect: " + method->name + " takes" +
@@ -135,8 +195,7 @@ int runEffect(const std::vector<std::string>& args)
         const TEffectArgument& argument = method->arguments[a];
         const auto value = parseValue(argument, positional[1 + a]);
         if (!value)
-            return cliUsageError("effect: " + method->name + ": " + argument.name + " must be " +
-                                 (argument.kind == TEffectArgumentKind::Integer ? "an integer" : "a finite real number") +
+            return cliUsageError("effect: " + method->name + ": " + argument.name + " must be " + expectedText(argument) +
                                  ", not '" + positional[1 + a] + "'");
         values.push_back(*value);
     }
@@ -152,7 +211,14 @@ int runEffect(const std::vector<std::string>& args)
     picture.setPixelFormat(pf24bit);
     if (seed)
         setRandomSeed(*seed);
-    method->call(TvelPaintFX{}, picture, values);
+    if (size) {
+        Bitmap destination(size->first, size->second, pf24bit);
+        destination.fill(clBlack);
+        method->drawInto(TvelPaintFX{}, picture, destination, values);
+        picture = std::move(destination);
+    } else {
+        method->call(TvelPaintFX{}, picture, values);
+    }
     picture.saveToFile(out);
     std::string used;
     for (std::size_t a = 0; a < values.size(); ++a)
@@ -164,13 +230,18 @@ int runEffect(const std::vector<std::string>& args)
 
 const CommandRegistration registration(CliCommand{
     "effect",
-    "effect [--seed N] NAME [ARG...] IN OUT | effect --list",
+    "effect [--seed N] [--size WxH] NAME [ARG...] IN OUT | effect --list",
     "Runs one paint effect NAME (letter case ignored) with its arguments on a 24-bit copy of the\n"
     "BMP, JPEG, ICO, PNG or WebP picture IN and writes OUT as a 24-bit BMP.\n"
     "--list: every effect with its arguments (name:kind, in the order they are given).\n"
     "--seed N: seeds the shared pseudo-random generator first (0..4294967295), so ColorNoise\n"
     "  and MonoNoise give the same picture again; without it every run starts from seed 0.\n"
-    "Integers are written as digits with an optional '-'; reals as decimal numbers (0.5, 1e-1).\n"
+    "Methods with a source and a destination (Resample, FishEye, Fold, ...) read IN as the source\n"
+    "  and draw into a copy of it, or with --size WxH into a black W x H picture (the sized\n"
+    "  destination of the resizes and warps, the background of ZoomOnto and Squeeze, the second\n"
+    "  picture of Fold).\n"
+    "Integers are written as digits with an optional '-'; reals as decimal numbers (0.5, 1e-1);\n"
+    "  choices (a filter, a shape) by one of the names listed, letter case ignored.\n"
     "Effects:\n" + effectLines(),
     runEffect,
 });

@@ -2,10 +2,8 @@
 // zeroing the other two.
 
 #include "effects/effect_arithmetic.h"
-#include "effects/effect_messages.h"
 #include "effects/paint_fx.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -28,8 +26,7 @@ void keepOnly(Bitmap& bitmap, int kept, ChannelFunction value)
 
 void keepScaled(Bitmap& bitmap, int kept, double factor)
 {
-    if (!std::isfinite(factor))
-        throw EEffectError(kFactorNotFinite);
+    effects::requireFinite(factor);
     keepOnly(bitmap, kept, [factor](std::uint8_t v) { return effects::roundToChannel(factor * v); });
 }
 

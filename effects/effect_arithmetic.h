@@ -8,6 +8,7 @@
 
 #include "platform/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace effects {
@@ -25,9 +26,41 @@ double roundHalfEven(double x);
 // (kFactorNotFinite) for NaN.
 std::uint8_t roundToChannel(double x);
 
+// The index round(x) (halves to even) when x is finite and that index lies in 0..size - 1;
+// -1 otherwise. Positions computed from reals go through here, so a huge or non-finite position
+// is simply outside instead of an out-of-range conversion.
+int roundToIndex(double x, int size);
+
+// x rounded (halves to even) after being limited to lo..hi; NaN gives lo. For amounts whose
+// every value beyond a bound acts as the bound does.
+std::int64_t roundLimited(double x, std::int64_t lo, std::int64_t hi);
+
+// Throws EEffectError (kFactorNotFinite) unless x is a finite number; real parameters are checked
+// before any pixel changes.
+void requireFinite(double x);
+
 // Switches a bitmap that has pixels to 24 bits. Returns false for a bitmap of zero width or
 // height, which effects leave unchanged.
 bool prepare24Bit(Bitmap& bitmap);
+
+// A 24-bit picture of source for reading while destination is written: source itself when it is
+// 24-bit and a different object, otherwise a converted copy kept in holder. The caller's source
+// is never changed.
+const Bitmap& readable24Bit(const Bitmap& source, const Bitmap& destination, Bitmap& holder);
+
+// The start of a method that reads a source and writes a destination: nullptr when either has no
+// pixels (nothing changes then); otherwise the destination is switched to 24 bits and the
+// source's readable 24-bit picture is returned (kept in holder when a copy is needed).
+const Bitmap* prepareSourceAndDestination(const Bitmap& source, Bitmap& destination, Bitmap& holder);
+
+// The start of a method whose destination takes the source's size and content: false, with
+// nothing changed, for a source without pixels; otherwise the destination becomes a 24-bit copy
+// of the source.
+bool copyToDestination(const Bitmap& source, Bitmap& destination);
+
+// Pixel x of a 24-bit row.
+inline std::uint8_t* pixelAt(std::uint8_t* row, int x) { return row + 3 * std::ptrdiff_t(x); }
+inline const std::uint8_t* pixelAt(const std::uint8_t* row, int x) { return row + 3 * std::ptrdiff_t(x); }
 
 // Calls pixel(p) for every pixel of a 24-bit bitmap, p pointing at its blue, green, red bytes:
 // rows from the top, left to right. Does nothing for an empty bitmap; converts others first.

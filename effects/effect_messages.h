@@ -11,3 +11,4 @@ public:
 };
 
 inline constexpr const char* kFactorNotFinite = "Effect factor is not a finite number";
+inline constexpr const char* kSourceTooSmall = "Source bitmap too small";

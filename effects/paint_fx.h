@@ -13,9 +13,28 @@
 // - Reals are rounded to the nearest integer with halves to the even neighbour, and only after
 //   the value has been checked to be finite and limited to 0..255 (effect_arithmetic.h).
 //
+// - Methods with a source and a destination read a 24-bit picture of the source (the caller's
+//   source is never changed, and may be the destination itself) and switch the destination to
+//   24 bits. Positions computed in reals are checked before they become indexes: a position that
+//   is not finite or lies outside is skipped or wrapped as the method says, never converted out
+//   of range. Real parameters that are NaN or infinite are refused with EEffectError
+//   (kFactorNotFinite) before any pixel changes.
+//
 // v stands for each of the three channels of a pixel in turn.
 
+#include "effects/resample_filters.h"
 #include "platform/bitmap.h"
+
+// The outlines Squeeze stretches the rows into (the values are those the wizards store).
+enum TSqueezeShape {
+    sqHorizontal = 7,
+    sqTop = 8,
+    sqBottom = 9,
+    sqDiamond = 10,
+    sqWaste = 11,
+    sqRound = 12,
+    sqRoundDouble = 13,
+};
 
 class TvelPaintFX {
 public:
@@ -121,4 +140,93 @@ public:
     void HalfOpaque(const Bitmap& source, Bitmap& target) const;
     // The same with the source's pixels of odd x and even y.
     void QuarterOpaque(const Bitmap& source, Bitmap& target) const;
+
+    // --- Resampling (resampling.cpp) ---
+
+    // Separable filtered rescaling of source onto the destination's size, rows first into a work
+    // bitmap, then columns; weights filter(d) (enlarging) or filter(d * s) * s (reducing) of the
+    // scale s = (D - 1) / (S - 1), not normalised; each channel clamped, then rounded. Windows are
+    // the support (limited to the filter's own, beyond which every weight is 0) around i / s.
+    // A source of one pixel, or a destination of one pixel, scales by D / S instead, so no
+    // division by zero happens and a 1-pixel destination takes the filtered source at its start.
+    // Source indices outside are mirrored (-j before the start, 2S - 1 - j past the end) as often
+    // as needed to land inside, so windows wider than the source never read outside it.
+    // Throws EEffectError kSourceTooSmall for a source without pixels; a support of 0 or less
+    // gives black; an empty destination is left as it is.
+    void Resample(const Bitmap& source, Bitmap& destination, const TResampleFilter& filter, float support) const;
+    // The output becomes a copy of the background; the image resampled ("B-Spline", support 2) to
+    // round(scale * width) x round(scale * height) of the background is drawn onto it with its
+    // top-left corner at (left, top). Only the part that lands on the output is computed, so any
+    // scale works; the zoomed size is limited to 2^30 pixels a side, and a size of 0 or less draws
+    // nothing. Throws kSourceTooSmall for an empty image when something would be drawn.
+    void ZoomOnto(const Bitmap& background, const Bitmap& image, Bitmap& output, double scale, int left,
+                  int top) const;
+    // Fixed-point bilinear resize (15 fraction bits, integers only) of source onto the
+    // destination's size; steps in 64 bits, so sizes up to the bitmap limits work. An empty
+    // source or destination changes nothing.
+    void SmoothResize(const Bitmap& source, Bitmap& destination) const;
+
+    // --- Tiling (tiling.cpp) ---
+
+    // The destination takes the source's size and content; when count > 0 and the tile of
+    // (W div count) x (H div count) is at least 5 x 5, the source SmoothResized to it is drawn
+    // count x count times from the top-left corner.
+    void TileGrid(const Bitmap& source, Bitmap& destination, int count) const;
+    // The picture stretched (nearest pixel) into a k x k square, k = min(size, W div 2, H div 2),
+    // drawn over it in rows and columns from (0, 0) until covered, with a step of k (TileSquares)
+    // or round(2k / 3) (TileOverlap, tiles overlapping by a third). k <= 0 (a size of 0 or less,
+    // or a bitmap under 2 pixels wide or high) changes nothing.
+    void TileSquares(Bitmap& bitmap, int size) const;
+    void TileOverlap(Bitmap& bitmap, int size) const;
+
+    // --- Lens warps (lens_warps.cpp) ---
+
+    // Every destination pixel takes the wrapped bilinear sample of the source at the position a
+    // fish-eye lens of radius R = amount * destination width about the source's centre maps it
+    // to. Positions are wrapped in real arithmetic before they become indexes, so the huge
+    // positions near the radius wrap as any other; where the lens divides by zero (r = R) or the
+    // position is not finite, the pixel takes the source centre.
+    void FishEye(const Bitmap& source, Bitmap& destination, double amount) const;
+    // Every pixel of the source's area (as far as the destination reaches) takes the wrapped
+    // bilinear sample at its position turned by r / amount - pi / 2 about the centre: small
+    // amounts twist strongly. amount 0 leaves the destination as it is; a negative amount twists
+    // the other way.
+    void Twist(const Bitmap& source, Bitmap& destination, int amount) const;
+    // Rotation by angle degrees about (centreX, centreY) of the source, the source centred in the
+    // destination; bilinear between the nearest pixel and its right and lower neighbours.
+    // Destination pixels whose position falls outside the source keep their content.
+    void SmoothRotate(const Bitmap& source, Bitmap& destination, int centreX, int centreY, double angle) const;
+
+    // --- Displacement warps (displacement_warps.cpp) ---
+
+    // The destination takes the source's size and content; then each source pixel moves by a
+    // cosine and sine displacement of amplitude s and period p (rows from the top, later pixels
+    // overwriting earlier ones). Targets outside, or not finite (s = 0), are skipped; a period of
+    // 0 leaves the copy.
+    void Wings(const Bitmap& source, Bitmap& destination, double amplitude, int period) const;
+    // Each source row stretched (nearest pixel) into the span of row y that the shape gives for
+    // the amount (limited to 0..W div 2); the rest of the destination keeps its background. On a
+    // one-row source the curved shapes (sqDiamond to sqRoundDouble) span the full width. Another
+    // shape value draws nothing.
+    void Squeeze(const Bitmap& source, Bitmap& destination, int amount, TSqueezeShape shape) const;
+    // Each pixel of the source's area takes the source pixel displaced by (-s sin(v / f),
+    // s cos(v / f)), v the blue of the map there (f at least 10, s at least 5), when that lies
+    // inside; otherwise, or where the map or destination has no pixel, it keeps its content.
+    void Plasma(const Bitmap& source, const Bitmap& map, Bitmap& destination, double amplitude,
+                double frequency) const;
+
+    // --- Shakes and fold (shakes_fold.cpp) ---
+
+    // The destination takes the source's content; with a = round(fraction * W) in 1..W div 2,
+    // odd rows move right by a and even rows left by a (the pixels moved off stay). Any other a
+    // (negative, 0 or too large) leaves the copy.
+    void ShakeRows(const Bitmap& source, Bitmap& destination, double fraction) const;
+    // The same with columns and the height: even columns move up by a, then odd ones down.
+    void ShakeColumns(const Bitmap& source, Bitmap& destination, double fraction) const;
+    // The destination takes the first's width and the second's height (content kept where it
+    // overlaps); a = round(fraction * W), W the first's width: the second is shown in columns
+    // 0..a, the first's columns 0..a mirrored next to it at 2a - b, the first's columns past 2a
+    // in place. Pixels whose source pixel lies outside the first or second keep the
+    // destination's content. An empty first or second changes nothing.
+    void Fold(const Bitmap& first, const Bitmap& second, Bitmap& destination, double fraction) const;
 };

@@ -1,11 +1,15 @@
 #include "effects/paint_fx_methods.h"
 
-#include <cctype>
+#include "effects/effect_names.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 using Kind = TEffectArgumentKind;
-using Values = std::span<const TEffectValue>;
+using Values = TEffectValues;
+using DrawInto = std::function<void(const TvelPaintFX&, const Bitmap&, Bitmap&, Values)>;
 
 // Rows for methods of one shape: (bitmap), (bitmap, int), (bitmap, double), (bitmap, int, int).
 using NoArgument = void (TvelPaintFX::*)(Bitmap&) const;
@@ -14,39 +18,123 @@ using OneReal = void (TvelPaintFX::*)(Bitmap&, double) const;
 using TwoIntegers = void (TvelPaintFX::*)(Bitmap&, int, int) const;
 using FiveIntegers = void (TvelPaintFX::*)(Bitmap&, int, int, int, int, int) const;
 
+TEffectArgument integer(std::string name) { return {std::move(name), Kind::Integer, {}}; }
+TEffectArgument real(std::string name) { return {std::move(name), Kind::Real, {}}; }
+
 TEffectMethod row(std::string name, std::string summary, NoArgument method)
 {
     return {std::move(name), std::move(summary), {},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values) { (fx.*method)(b); }};
+            [method](const TvelPaintFX& fx, Bitmap& b, Values) { (fx.*method)(b); }, {}};
 }
 
 TEffectMethod row(std::string name, std::string summary, std::string argument, OneInteger method)
 {
-    return {std::move(name), std::move(summary), {{std::move(argument), Kind::Integer}},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer); }};
+    return {std::move(name), std::move(summary), {integer(std::move(argument))},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer); }, {}};
 }
 
 TEffectMethod row(std::string name, std::string summary, std::string argument, OneReal method)
 {
-    return {std::move(name), std::move(summary), {{std::move(argument), Kind::Real}},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].real); }};
+    return {std::move(name), std::move(summary), {real(std::move(argument))},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].real); }, {}};
 }
 
 TEffectMethod row(std::string name, std::string summary, std::string first, std::string second, TwoIntegers method)
 {
-    return {std::move(name), std::move(summary), {{std::move(first), Kind::Integer}, {std::move(second), Kind::Integer}},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }};
+    return {std::move(name), std::move(summary), {integer(std::move(first)), integer(std::move(second))},
+            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }, {}};
 }
 
 TEffectMethod row(std::string name, std::string summary, std::vector<std::string> names, FiveIntegers method)
 {
     std::vector<TEffectArgument> arguments;
     for (std::string& argument : names)
-        arguments.push_back({std::move(argument), Kind::Integer});
+        arguments.push_back(integer(std::move(argument)));
     return {std::move(name), std::move(summary), std::move(arguments),
             [method](const TvelPaintFX& fx, Bitmap& b, Values v) {
                 (fx.*method)(b, v[0].integer, v[1].integer, v[2].integer, v[3].integer, v[4].integer);
-            }};
+            },
+            {}};
+}
+
+// A method with a source and a destination; run on one bitmap, the destination is its copy.
+TEffectMethod drawingRow(std::string name, std::string summary, std::vector<TEffectArgument> arguments, DrawInto draw)
+{
+    auto call = [draw](const TvelPaintFX& fx, Bitmap& b, Values v) {
+        Bitmap destination = b;
+        draw(fx, b, destination, v);
+        b = std::move(destination);
+    };
+    return {std::move(name), std::move(summary), std::move(arguments), call, draw};
+}
+
+std::vector<std::string> filterNames()
+{
+    std::vector<std::string> names;
+    for (const TResampleFilter& filter : ResampleFilters())
+        names.push_back(filter.name);
+    return names;
+}
+
+// The choices of Squeeze's shape, in the order of their values from sqHorizontal. (A function, as
+// the table may be built while other files' statics are initialised.)
+std::vector<std::string> squeezeShapeNames()
+{
+    return {"sqHorizontal", "sqTop", "sqBottom", "sqDiamond", "sqWaste", "sqRound", "sqRoundDouble"};
+}
+
+// A real argument as the single-precision support takes it, limited to its range.
+float toSupport(double value)
+{
+    const double limit = std::numeric_limits<float>::max();
+    return float(std::clamp(value, -limit, limit));
+}
+
+std::vector<TEffectMethod> warpMethods()
+{
+    using F = const TvelPaintFX&;
+    using B = const Bitmap&;
+    return {
+        drawingRow("Resample", "filtered two-pass resize to the destination's size (support limited to the filter's)",
+                   {{"filter", Kind::Choice, filterNames()}, real("support")},
+                   [](F fx, B s, Bitmap& d, Values v) {
+                       fx.Resample(s, d, ResampleFilters()[std::size_t(v[0].integer)], toSupport(v[1].real));
+                   }),
+        drawingRow("ZoomOnto", "the picture resized (B-Spline) by scale x the destination's size, drawn at left, top",
+                   {real("scale"), integer("left"), integer("top")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.ZoomOnto(d, s, d, v[0].real, v[1].integer, v[2].integer); }),
+        drawingRow("SmoothResize", "fixed-point bilinear resize to the destination's size", {},
+                   [](F fx, B s, Bitmap& d, Values) { fx.SmoothResize(s, d); }),
+        drawingRow("TileGrid", "count x count shrunken copies (tiles at least 5 x 5), at the source's size",
+                   {integer("count")}, [](F fx, B s, Bitmap& d, Values v) { fx.TileGrid(s, d, v[0].integer); }),
+        row("TileSquares", "the picture squeezed into squares of the size, side by side", "size", &TvelPaintFX::TileSquares),
+        row("TileOverlap", "the picture squeezed into squares of the size, overlapping by a third", "size",
+            &TvelPaintFX::TileOverlap),
+        drawingRow("FishEye", "fish-eye lens of radius amount x destination width, edges wrapped", {real("amount")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.FishEye(s, d, v[0].real); }),
+        drawingRow("Twist", "turned about the centre by distance / amount (small amounts twist more)",
+                   {integer("amount")}, [](F fx, B s, Bitmap& d, Values v) { fx.Twist(s, d, v[0].integer); }),
+        drawingRow("SmoothRotate", "rotated by angle degrees about (centreX, centreY), bilinear",
+                   {integer("centreX"), integer("centreY"), real("angle")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.SmoothRotate(s, d, v[0].integer, v[1].integer, v[2].real); }),
+        drawingRow("Wings", "pixels moved along sine and cosine curves of the amplitude and period",
+                   {real("amplitude"), integer("period")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.Wings(s, d, v[0].real, v[1].integer); }),
+        drawingRow("Squeeze", "rows stretched into the shape's span, narrowed by up to amount at each side",
+                   {integer("amount"), {"shape", Kind::Choice, squeezeShapeNames()}},
+                   [](F fx, B s, Bitmap& d, Values v) {
+                       fx.Squeeze(s, d, v[0].integer, TSqueezeShape(sqHorizontal + v[1].integer));
+                   }),
+        drawingRow("Plasma", "pixels displaced by the amplitude in the direction the picture's blue gives",
+                   {real("amplitude"), real("frequency")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.Plasma(s, s, d, v[0].real, v[1].real); }),
+        drawingRow("ShakeRows", "odd rows right, even rows left by fraction x width", {real("fraction")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.ShakeRows(s, d, v[0].real); }),
+        drawingRow("ShakeColumns", "even columns up, odd columns down by fraction x height", {real("fraction")},
+                   [](F fx, B s, Bitmap& d, Values v) { fx.ShakeColumns(s, d, v[0].real); }),
+        drawingRow("Fold", "the destination shown left of the picture's left part folded over at fraction x width",
+                   {real("fraction")}, [](F fx, B s, Bitmap& d, Values v) { fx.Fold(s, d, d, v[0].real); }),
+    };
 }
 
 std::vector<TEffectMethod> makeMethods()
@@ -93,33 +181,47 @@ std::vector<TEffectMethod> makeMethods()
     };
 }
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+std::vector<TEffectMethod> allMethods()
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    std::vector<TEffectMethod> methods = makeMethods();
+    for (TEffectMethod& method : warpMethods())
+        methods.push_back(std::move(method));
+    return methods;
 }
 
 } // namespace
 
 const std::vector<TEffectMethod>& paintFXMethods()
 {
-    static const std::vector<TEffectMethod> methods = makeMethods();
+    static const std::vector<TEffectMethod> methods = allMethods();
     return methods;
 }
 
 const TEffectMethod* findPaintFXMethod(std::string_view name)
 {
     for (const TEffectMethod& method : paintFXMethods())
-        if (sameNameIgnoringCase(method.name, name))
+        if (effects::sameNameIgnoringCase(method.name, name))
             return &method;
     return nullptr;
 }
 
 std::string_view effectArgumentKindName(TEffectArgumentKind kind)
 {
-    return kind == TEffectArgumentKind::Real ? "real" : "integer";
+    switch (kind) {
+    case TEffectArgumentKind::Real:
+        return "real";
+    case TEffectArgumentKind::Choice:
+        return "choice";
+    case TEffectArgumentKind::Integer:
+        break;
+    }
+    return "integer";
+}
+
+std::optional<int> findEffectChoice(const TEffectArgument& argument, std::string_view text)
+{
+    for (std::size_t i = 0; i < argument.choices.size(); ++i)
+        if (effects::sameNameIgnoringCase(argument.choices[i], text))
+            return int(i);
+    return std::nullopt;
 }

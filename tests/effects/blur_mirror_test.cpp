@@ -17,11 +17,7 @@ const TvelPaintFX fx;
 
 using Effect = std::function<void(Bitmap&)>;
 
-Bgr at(const Bitmap& b, int x, int y)
-{
-    const std::uint8_t* p = b.scanLine(y) + 3 * x;
-    return {p[0], p[1], p[2]};
-}
+Bgr at(const Bitmap& b, int x, int y) { return bgrAt(b, x, y); }
 
 Bgr meanOf(const Bitmap& b, std::initializer_list<std::pair<int, int>> samples)
 {

@@ -42,7 +42,9 @@ TEST_F(EffectCommand, ListsEveryMethodWithItsArguments)
     for (const char* line : {"ColorNoise", "amount:integer", "KeepBlue", "factor:real", "FilterGreen",
                              "lo:integer hi:integer", "Invert", "SplitLight", "count:integer", "GaussianBlur",
                              "band:integer amount:integer", "ShadowDownRight",
-                             "SpotLight", "amount:integer left:integer top:integer right:integer bottom:integer"})
+                             "SpotLight", "amount:integer left:integer top:integer right:integer bottom:integer",
+                             "Resample", "filter:Box|Triangle|Hermite|Bell|B-Spline|Lanczos3|Mitchell support:real",
+                             "shape:sqHorizontal|sqTop|sqBottom|sqDiamond|sqWaste|sqRound|sqRoundDouble", "Fold"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 }
 
@@ -58,6 +60,30 @@ TEST_F(EffectCommand, RunsOneMethodNamedInAnyCase)
 
     ASSERT_EQ(runCli("effect Contrast -255 " + files()).status, 0);
     EXPECT_EQ(result(), (std::vector<Bgr>{{127, 127, 127}, {127, 127, 127}, {127, 127, 127}, {127, 127, 127}}));
+}
+
+TEST_F(EffectCommand, SourceAndDestinationMethods)
+{
+    // Without --size the destination is a copy of IN: resampling to its own size keeps it.
+    const CliRun same = runCli("effect resample triangle 1 " + files());
+    ASSERT_EQ(same.status, 0) << same.out;
+    EXPECT_EQ(result(), (std::vector<Bgr>{{0, 100, 255}, {50, 128, 200}, {255, 0, 10}, {30, 60, 90}}));
+
+    // --size: Box resampling to 4 x 1 of the 2 x 2 picture (s = 3, rows at scale 1/2).
+    const CliRun sized = runCli("effect --size 4x1 Resample box 0.5 " + files());
+    ASSERT_EQ(sized.status, 0) << sized.out;
+    EXPECT_EQ(sized.out, out().string() + ": 4 x 1, 24 bits per pixel (effect Resample box 0.5)\n");
+    EXPECT_EQ(result().size(), 4u);
+
+    // --size as the background: ZoomOnto at scale 0.5 of a black 4 x 4 puts a 2 x 2 picture at (1, 1).
+    ASSERT_EQ(runCli("effect --size=4x4 ZoomOnto 0.5 1 1 " + files()).status, 0);
+    const std::vector<Bgr> zoomed = result();
+    ASSERT_EQ(zoomed.size(), 16u);
+    EXPECT_EQ(zoomed[0], (Bgr{0, 0, 0}));
+    EXPECT_NE(zoomed[5], (Bgr{0, 0, 0}));
+    EXPECT_EQ(zoomed[15], (Bgr{0, 0, 0}));
+
+    ASSERT_EQ(runCli("effect Squeeze 1 SQROUND " + files()).status, 0);
 }
 
 TEST_F(EffectCommand, IndexedInputBecomesA24BitResult)
@@ -105,6 +131,12 @@ TEST_F(EffectCommand, WrongUsageIsStatusTwoWithAMessage)
         {"effect --seed", "--seed needs a value"},
         {"effect --bogus Invert " + files(), "unknown option '--bogus'"},
         {"effect --list Invert", "--list takes no other arguments"},
+        {"effect Resample Gauss 2 " + files(), "filter must be one of Box Triangle Hermite Bell B-Spline Lanczos3 Mitchell, not 'Gauss'"},
+        {"effect Squeeze 3 7 " + files(), "shape must be one of sqHorizontal"},
+        {"effect --size 4x4 Invert " + files(), "Invert changes IN itself; --size is for methods with a source and a destination"},
+        {"effect --size 0x4 FishEye 1 " + files(), "--size takes WxH, each from 1 to 65535, not '0x4'"},
+        {"effect --size 4 FishEye 1 " + files(), "--size takes WxH"},
+        {"effect --size", "--size needs a value"},
         {"effect", "expected NAME [ARG...] IN OUT"},
     };
     for (const auto& c : cases) {

@@ -35,6 +35,13 @@ inline std::vector<Bgr> bgrPixels(const Bitmap& b)
     return out;
 }
 
+// The pixel (x, y) of a 24-bit bitmap.
+inline Bgr bgrAt(const Bitmap& b, int x, int y)
+{
+    const std::uint8_t* p = b.scanLine(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
 // Pixels whose three channels are each of values, one pixel per value.
 inline std::vector<Bgr> grays(const std::vector<int>& values)
 {

@@ -199,6 +199,11 @@ std::vector<std::vector<TEffectValue>> argumentSets(const TEffectMethod& method)
         if (method.name == "SplitLight" || method.name == "GaussianBlur")
             for (TEffectValue& v : values)
                 v.integer = std::min(v.integer, 3000); // passes beyond the curve's fixed points
+        for (std::size_t a = 0; a < values.size(); ++a) {
+            const std::size_t count = method.arguments[a].choices.size();
+            if (method.arguments[a].kind == TEffectArgumentKind::Choice) // each choice in turn
+                values[a].integer = int(unsigned(values[a].integer) % count);
+        }
         sets.push_back(values);
     }
     return sets;
@@ -251,10 +256,14 @@ TEST(PaintFXMethods, IndexedBitmapsAreSwitchedTo24BitsFirst)
 
 TEST(PaintFXMethods, EmptyBitmapsAreLeftAsTheyAre)
 {
+    // (Resample has nothing to resample and says so.)
     for (const TEffectMethod& method : paintFXMethods())
         for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{4, 0}}) {
             Bitmap b(width, height, pf8bit);
-            method.call(fx, b, argumentSets(method).front());
+            if (method.name == "Resample")
+                EXPECT_THROW(method.call(fx, b, argumentSets(method).front()), EEffectError);
+            else
+                method.call(fx, b, argumentSets(method).front());
             EXPECT_EQ(b.pixelFormat(), pf8bit) << method.name;
             EXPECT_EQ(b.width(), width) << method.name;
             EXPECT_EQ(b.height(), height) << method.name;
@@ -280,6 +289,12 @@ TEST(PaintFXMethods, TableNamesArgumentsAndLookup)
         "DrawMandelbrot threshold:integer", "MandelbrotMask threshold:integer", "FlipVertical", "FlipHorizontal",
         "MirrorRight", "MirrorDown", "ShadowUpLeft", "ShadowUpRight", "ShadowDownLeft", "ShadowDownRight",
         "SpotLight amount:integer left:integer top:integer right:integer bottom:integer", "Trace passes:integer",
+        "Resample filter:choice support:real", "ZoomOnto scale:real left:integer top:integer", "SmoothResize",
+        "TileGrid count:integer", "TileSquares size:integer", "TileOverlap size:integer", "FishEye amount:real",
+        "Twist amount:integer", "SmoothRotate centreX:integer centreY:integer angle:real",
+        "Wings amplitude:real period:integer", "Squeeze amount:integer shape:choice",
+        "Plasma amplitude:real frequency:real", "ShakeRows fraction:real", "ShakeColumns fraction:real",
+        "Fold fraction:real",
     };
     EXPECT_EQ(rows, expected);
     ASSERT_NE(findPaintFXMethod("keepred"), nullptr);
@@ -287,4 +302,16 @@ TEST(PaintFXMethods, TableNamesArgumentsAndLookup)
     EXPECT_EQ(findPaintFXMethod("INVERT")->name, "Invert");
     EXPECT_EQ(findPaintFXMethod("Inver"), nullptr);
     EXPECT_EQ(findPaintFXMethod(""), nullptr);
+    // Methods with a source and a destination, and the choices of theirs.
+    std::vector<std::string> drawing;
+    for (const TEffectMethod& method : paintFXMethods())
+        if (method.drawInto)
+            drawing.push_back(method.name);
+    EXPECT_EQ(drawing, (std::vector<std::string>{"Resample", "ZoomOnto", "SmoothResize", "TileGrid", "FishEye", "Twist",
+                                                 "SmoothRotate", "Wings", "Squeeze", "Plasma", "ShakeRows",
+                                                 "ShakeColumns", "Fold"}));
+    const TEffectArgument& shape = findPaintFXMethod("squeeze")->arguments[1];
+    EXPECT_EQ(findEffectChoice(shape, "SQROUND"), 5);
+    EXPECT_EQ(findEffectChoice(shape, "round"), std::nullopt);
+    EXPECT_EQ(findEffectChoice(findPaintFXMethod("Resample")->arguments[0], "lanczos3"), 5);
 }
