@@ -13,8 +13,6 @@ class TZoetraF;
 inline constexpr std::string_view kPendingCommands[] = {
     // Editing a frame in the Draw window
     "Edit1", "btnedit",
-    // Rotating a frame (waits for the resampling warps)
-    "Rotate1",
     // QuickBack backgrounds, Painter Effects
     "Backgrounds1", "Effect1",
     // GIF Explorer and the video converters

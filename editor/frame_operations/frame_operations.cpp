@@ -2,7 +2,6 @@
 
 #include "effects/paint_fx.h"
 #include "platform/canvas.h"
-#include "platform/exceptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,7 +84,7 @@ std::optional<FrameOperation> findFrameOperation(std::string_view name)
     return std::nullopt;
 }
 
-bool frameOperationAvailable(FrameOperation operation) { return operation != FrameOperation::Rotate; }
+bool frameOperationAvailable(FrameOperation) { return true; }
 
 Bitmap frameWorkCopy(const Bitmap& picture, int width, int height)
 {
@@ -97,7 +96,6 @@ Bitmap frameWorkCopy(const Bitmap& picture, int width, int height)
 
 void applyFrameOperation(FrameOperation operation, Bitmap& bitmap, int angle)
 {
-    (void)angle;
     switch (operation) {
     case FrameOperation::Blur: fx.SplitBlur(bitmap, 2); break;
     case FrameOperation::FlipLeftRight: fx.FlipHorizontal(bitmap); break;
@@ -114,8 +112,16 @@ void applyFrameOperation(FrameOperation operation, Bitmap& bitmap, int angle)
     case FrameOperation::ShadowUpRight: fx.ShadowUpRight(bitmap); break;
     case FrameOperation::ShadowDownLeft: fx.ShadowDownLeft(bitmap); break;
     case FrameOperation::ShadowDownRight: fx.ShadowDownRight(bitmap); break;
-    case FrameOperation::Rotate:
-        throw Exception("Rotating a frame is not available yet.");
+    case FrameOperation::Rotate: {
+        if (bitmap.width() == 0 || bitmap.height() == 0)
+            break;
+        // About the centre, into a copy: corners the turned picture does not reach keep the frame.
+        bitmap.setPixelFormat(pf24bit);
+        Bitmap turned = bitmap;
+        fx.SmoothRotate(bitmap, turned, turned.width() / 2, turned.height() / 2, angle);
+        bitmap = std::move(turned);
+        break;
+    }
     }
 }
 

@@ -38,16 +38,12 @@ struct FrameOperationName {
 const std::vector<FrameOperationName>& frameOperationNames();
 std::optional<FrameOperation> findFrameOperation(std::string_view name);
 
-// Whether the operation can run (rotation waits for the resampling warps).
-bool frameOperationAvailable(FrameOperation operation);
-
 // The 24-bit frame-size copy the commands work on: white, with the frame's picture drawn at 0,0
 // (the pixels of a transparent frame's transparent colour stay white).
 Bitmap frameWorkCopy(const Bitmap& picture, int width, int height);
 
 // Applies an operation to a bitmap (switched to 24 bits, except that the vertical scrolls move
-// whole rows in the bitmap's own format). angle is used by Rotate only. Throws
-// EFrameOperationError for an operation that is not available.
+// whole rows in the bitmap's own format). angle is used by Rotate only.
 void applyFrameOperation(FrameOperation operation, Bitmap& bitmap, int angle = 90);
 
 enum class OverlayOpacity { Half, Quarter };

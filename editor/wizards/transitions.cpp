@@ -307,8 +307,44 @@ bool transitionStep(int number, const WizardStep& s, Bitmap& O)
         O.changed();
         return true;
     }
+    case 31:
+    case 32:
+    case 33:
+    case 34: {
+        // S displaced by the blue of T; pixels displaced from outside keep S.
+        const int range = number == 31 ? H / 4 : number == 33 ? (2 * H) / 3 : H / 2;
+        copyPicture(O, S);
+        s.fx.Plasma(S, T, O, double(k) / N * range, number == 34 ? 32.0 : 64.0);
+        return true;
+    }
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 60: {
+        // T resampled to the scale s and drawn over S: growing (s = k / N) or shrinking
+        // (s = 1 - 0.9 k / N = (10N - 9k) / 10N).
+        const bool grow = number <= 57;
+        const std::int64_t num = grow ? k : 10 * std::int64_t(N) - 9 * k;
+        const std::int64_t den = grow ? N : 10 * std::int64_t(N);
+        const int w = int(roundRatio(num * W, den));
+        const int h = int(roundRatio(num * H, den));
+        copyPicture(O, S);
+        if (w <= 0 || h <= 0)
+            return true; // nothing to draw: the resampler never sees an empty size
+        const int x = (W - w) / 2;
+        const int place = grow ? number - 55 : number - 58; // centre, top, bottom
+        const int y = place == 0 ? (H - h) / 2 : place == 1 ? 0 : H - h;
+        s.fx.ZoomOnto(S, T, O, double(num) / double(den), x, y);
+        return true;
+    }
     case 73:
         checkerBoard(s, O);
+        return true;
+    case 74:
+        copyPicture(O, S);
+        s.fx.Fold(S, T, O, double(k) / N);
         return true;
     default:
         return false;
