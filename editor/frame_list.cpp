@@ -252,6 +252,8 @@ void TZoetraF::ClearFrames()
     for (TFramePicture* picture : FrameStrip->findChildren<TFramePicture*>(Qt::FindDirectChildrenOnly))
         delete picture;
     List->clear();
+    // Wizard frames belong to these frames (and their size): they go with them.
+    ResetWizardList();
     FrameCounter = 1;
     followCurrentFrame(); // no frame: the pointer shows nothing, at 40,80
     ScrollBoxSource->horizontalScrollBar()->setValue(0);
