@@ -95,4 +95,34 @@ TEST(WizardCli, ListAndRefusals)
     EXPECT_NE(missing.out.find("/nonexistent/a.bmp"), std::string::npos) << missing.out;
 }
 
+TEST(FrameCli, RunsTheFrameOperationsOnAPicture)
+{
+    const ScratchDir dir("frame-cli");
+    Bitmap row(3, 1, pf24bit);
+    row.setPixel(0, 0, clRed);
+    row.setPixel(1, 0, clLime);
+    row.setPixel(2, 0, clBlue);
+    const std::string in = (dir / "in.bmp").string(), out = (dir / "out.bmp").string();
+    row.saveToFile(in);
+    ASSERT_EQ(runCli("frame scroll-left " + in + " " + out).status, 0);
+    Bitmap result;
+    result.loadFromFile(out);
+    EXPECT_EQ(result.pixel(0, 0), clLime);
+    EXPECT_EQ(result.pixel(2, 0), clRed);
+
+    Bitmap black(3, 1, pf24bit);
+    black.fill(clBlack);
+    const std::string next = (dir / "next.bmp").string();
+    black.saveToFile(next);
+    ASSERT_EQ(runCli("frame --next " + next + " overlay-50 " + in + " " + out).status, 0);
+    result.loadFromFile(out);
+    EXPECT_EQ(result.pixel(0, 0), clRed);   // even x + y: kept
+    EXPECT_EQ(result.pixel(1, 0), clBlack); // odd x + y: the next frame
+    for (const std::string& arguments : {"frame spin " + in + " " + out, "frame overlay-25 " + in + " " + out,
+                                        "frame --angle x rotate " + in + " " + out, "frame rotate " + in}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(runCli(arguments).status, 2);
+    }
+}
+
 } // namespace
