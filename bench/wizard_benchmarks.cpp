@@ -11,19 +11,6 @@
 
 #include <string>
 
-namespace {
-
-std::string captionOf(const WizardEntry& entry)
-{
-    std::string menu(entry.menu);
-    for (char& c : menu)
-        if (c == '/')
-            c = ' ';
-    return (menu.empty() ? std::string() : menu + " ") + std::string(entry.caption);
-}
-
-} // namespace
-
 void runWizardBenchmarks(const BenchOptions& options, FigureTable& table)
 {
     constexpr int W = 640, H = 480;
@@ -53,7 +40,7 @@ void runWizardBenchmarks(const BenchOptions& options, FigureTable& table)
         });
         Figure figure;
         figure.section = "wizards";
-        figure.name = std::to_string(entry.number) + " " + captionOf(entry) + ", 640 x 480";
+        figure.name = std::to_string(entry.number) + " " + wizardTitle(entry) + ", 640 x 480";
         figure.value = seconds > 0 ? frames / seconds : NAN;
         figure.unit = "frames/s";
         figure.goal = ">= 50 frames/s";

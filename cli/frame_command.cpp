@@ -2,12 +2,12 @@
 // drop-down) on a picture, through the same frame operations library.
 
 #include "cli/command.h"
+#include "cli/parse_number.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -48,9 +48,10 @@ int runFrameCommand(const std::vector<std::string>& args)
                 next = value;
                 continue;
             }
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), angle);
-            if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size())
+            const std::optional<int> degrees = parseWhole<int>(value);
+            if (!degrees)
                 return cliUsageError("frame: --angle takes a whole number of degrees");
+            angle = *degrees;
         } else if (arg.rfind("--", 0) == 0) {
             return cliUsageError("frame: unknown option '" + arg + "'");
         } else {

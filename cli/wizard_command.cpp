@@ -3,6 +3,7 @@
 // request, assembled into the animation the editor previews.
 
 #include "cli/command.h"
+#include "cli/parse_number.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/wizards/wizard_catalogue.h"
@@ -25,17 +26,6 @@
 
 namespace {
 
-template <class Number>
-std::optional<Number> parseNumber(const std::string& text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<TColor> parseColor(const std::string& text)
 {
     if (text.size() != 6)
@@ -56,22 +46,13 @@ std::optional<std::pair<std::string, std::string>> splitPair(const std::string& 
     return std::make_pair(text.substr(0, comma), text.substr(comma + 1));
 }
 
-std::string captionOf(const WizardEntry& entry)
-{
-    std::string text(entry.menu);
-    for (char& c : text)
-        if (c == '/')
-            c = ',';
-    return (text.empty() ? std::string() : text + ", ") + std::string(entry.caption);
-}
-
 void printList()
 {
     for (int number = 0; number <= kLastWizardNumber; ++number) {
         const WizardEntry* entry = findWizard(number);
         if (entry == nullptr)
             continue;
-        std::printf("%3d  %s%s\n", number, captionOf(*entry).c_str(),
+        std::printf("%3d  %s%s\n", number, wizardTitle(*entry).c_str(),
                     wizardAvailable(number) ? "" : "  (not available yet)");
     }
 }
@@ -135,7 +116,7 @@ int runWizardCommand(const std::vector<std::string>& args)
             value = args[++i];
         }
         if (option == "--frames") {
-            const auto n = parseNumber<int>(value);
+            const auto n = parseWhole<int>(value);
             if (!n || *n < 4 || *n > 50)
                 return cliUsageError("wizard: --frames takes a number from 4 to 50");
             settings.frameCount = *n;
@@ -144,7 +125,7 @@ int runWizardCommand(const std::vector<std::string>& args)
             linesGiven = true;
         } else if (option == "--font") {
             const auto pair = splitPair(value);
-            const auto size = pair ? parseNumber<int>(pair->second) : std::nullopt;
+            const auto size = pair ? parseWhole<int>(pair->second) : std::nullopt;
             if (!pair || pair->first.empty() || !size || *size < 1 || *size > 1000)
                 return cliUsageError("wizard: --font takes FACE,SIZE (a size from 1 to 1000 points)");
             settings.text.font.name = pair->first;
@@ -156,13 +137,13 @@ int runWizardCommand(const std::vector<std::string>& args)
             (option == "--color" ? settings.text.font.color : settings.text.accentColor) = *color;
         } else if (option == "--mark") {
             const auto pair = splitPair(value);
-            const auto x = pair ? parseNumber<int>(pair->first) : std::nullopt;
-            const auto y = pair ? parseNumber<int>(pair->second) : std::nullopt;
+            const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
+            const auto y = pair ? parseWhole<int>(pair->second) : std::nullopt;
             if (!x || !y)
                 return cliUsageError("wizard: --mark takes X,Y (whole numbers)");
             settings.text.mark = Point{*x, *y};
         } else if (option == "--seed") {
-            seed = parseNumber<std::uint32_t>(value);
+            seed = parseWhole<std::uint32_t>(value);
             if (!seed)
                 return cliUsageError("wizard: --seed takes a number from 0 to 4294967295");
         } else if (option == "--gif") {
@@ -179,7 +160,7 @@ int runWizardCommand(const std::vector<std::string>& args)
     }
     if (positional.size() != 4)
         return cliUsageError("wizard: expected NUMBER FIRST SECOND OUTDIR");
-    const auto number = parseNumber<int>(positional[0]);
+    const auto number = parseWhole<int>(positional[0]);
     if (!number || *number < 0 || *number > 93)
         return cliUsageError("wizard: NUMBER must be a wizard number from 0 to 93 (see 'zoetra-cli wizard --list')");
     const WizardEntry* entry = findWizard(*number);
@@ -226,7 +207,7 @@ int runWizardCommand(const std::vector<std::string>& args)
     }
     std::printf("%s: %d frames of %d x %d (wizard %d, %s)\n", outDir.string().c_str(),
                 wizardFrameTotal(*number, settings.frameCount), first.width(), first.height(), *number,
-                captionOf(*entry).c_str());
+                wizardTitle(*entry).c_str());
     return 0;
 }
 

@@ -141,3 +141,11 @@ bool wizardAvailable(int number)
     const WizardEntry* entry = findWizard(number);
     return entry != nullptr && wizardStepsBuilt(*entry);
 }
+
+std::string wizardTitle(const WizardEntry& entry)
+{
+    std::string title;
+    for (const char c : entry.menu)
+        title += c == '/' ? std::string(", ") : std::string(1, c);
+    return (title.empty() ? title : title + ", ") + std::string(entry.caption);
+}

@@ -6,6 +6,7 @@
 // caption is written once. A wizard is "available" when the engine can compute its frames: the
 // actor wizards need the Draw window's actor and are not part of this catalogue's engine.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,7 @@ inline constexpr int kLastWizardNumber = 104;
 const std::vector<WizardEntry>& wizardCatalogue();
 // The entry of a number; null for a number without one.
 const WizardEntry* findWizard(int number);
+// The menus and caption of an entry, separated by commas ("Effects, Blur, Split").
+std::string wizardTitle(const WizardEntry& entry);
 // Whether the engine computes the frames of this number.
 bool wizardAvailable(int number);

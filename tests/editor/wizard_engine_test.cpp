@@ -226,6 +226,18 @@ TEST(WizardEngine, GrowAndShrinkOnFramesTooSmallForTheirScale)
     }
 }
 
+TEST(WizardEngine, ATransparentFrameComesInWithItsKeyColourWhite)
+{
+    Bitmap picture = solid(4, 2, kS);
+    picture.setPixel(1, 0, kT);
+    picture.setTransparent(true); // the bottom-left colour, kS, is left out
+    const Bitmap S = makeWizardFrame(picture, 5, 3);
+    EXPECT_EQ(S.pixelFormat(), pf24bit);
+    EXPECT_EQ(S.pixel(0, 0), clWhite);
+    EXPECT_EQ(S.pixel(1, 0), kT);
+    EXPECT_EQ(S.pixel(4, 2), clWhite); // beyond the picture
+}
+
 TEST(WizardEngine, RefusesUnknownAndActorNumbersAndFramesOfTwoSizes)
 {
     const Bitmap S = solid(4, 4, kS);
