@@ -36,11 +36,9 @@ namespace {
 QColor toQColor(TColor color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
 TColor fromQColor(const QColor& color) { return rgbColor(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())); }
 
-// The colour a colour dialog was closed with.
-QColor chosenColor(const QColorDialog* dialog)
-{
-    return dialog->selectedColor().isValid() ? dialog->selectedColor() : dialog->currentColor();
-}
+// The colour an accepted colour dialog was closed with (its current colour; the selected one
+// would still hold an earlier run's choice when the dialog is answered without its buttons).
+QColor chosenColor(const QColorDialog* dialog) { return dialog->currentColor(); }
 
 // While a wizard runs: every command of the window is disabled (its menus, tool bar, the frame
 // list, the strip and the file list) except Abort, and the progress shows. Everything is put
@@ -255,8 +253,8 @@ void TZoetraF::TextWizardFont1Click()
     FontDialog1->setCurrentFont(font);
     if (hooks_.showModal(FontDialog1) != QDialog::Accepted)
         return;
-    const QFont chosen = FontDialog1->selectedFont().family().isEmpty() ? FontDialog1->currentFont()
-                                                                        : FontDialog1->selectedFont();
+    // An accepted dialog's current font is the one chosen.
+    const QFont chosen = FontDialog1->currentFont();
     TextWizardFont.name = chosen.family().toStdString();
     if (chosen.pointSize() > 0)
         TextWizardFont.size = chosen.pointSize();

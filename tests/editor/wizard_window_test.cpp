@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -188,6 +189,29 @@ TEST_F(WizardWindowTest, TextSettingsComeFromTheirDialogs)
     modal_ = [](QDialog*) { return int(QDialog::Rejected); };
     window_->TextWizardText1->trigger();
     EXPECT_EQ(window_->TextWizardLines, (QStringList{"first", "second"}));
+}
+
+TEST_F(WizardWindowTest, FontDialogSetsFaceSizeAndStyleButKeepsTheColour)
+{
+    window_->TextWizardFont.color = clBlue;
+    QString offered;
+    modal_ = [&](QDialog* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        if (fonts == nullptr)
+            return int(QDialog::Rejected);
+        offered = fonts->currentFont().family() + " " + QString::number(fonts->currentFont().pointSize());
+        QFont chosen("Liberation Serif");
+        chosen.setPointSize(20);
+        chosen.setBold(true);
+        fonts->setCurrentFont(chosen);
+        return int(QDialog::Accepted);
+    };
+    window_->TextWizardFont1->trigger();
+    EXPECT_TRUE(offered.endsWith(" 12")) << offered.toStdString();
+    EXPECT_EQ(window_->TextWizardFont.size, 20);
+    EXPECT_TRUE(window_->TextWizardFont.style.bold);
+    EXPECT_FALSE(window_->TextWizardFont.style.italic);
+    EXPECT_EQ(window_->TextWizardFont.color, clBlue);
 }
 
 TEST_F(WizardWindowTest, MarkPositionIsWhereThePopupOpenedOnAFramePicture)
