@@ -11,8 +11,9 @@ const char* const benchUsage =
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
     "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
     "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
-    "                   recording; also part of assembly)\n"
-    "                   or effects (every paint effect on a 640x480 frame, one core)\n";
+    "                   recording; also part of assembly), effects (every paint effect on a\n"
+    "                   640x480 frame, one core) or wizards (frames per second of every wizard\n"
+    "                   at 640 x 480)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -52,8 +53,8 @@ BenchOptions parseOptions(int argc, char** argv)
         } else if (arg == "--only") {
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
-                options.only != "palette" && options.only != "effects")
-                throw std::invalid_argument("--only needs gif, reduction, assembly, palette or effects");
+                options.only != "palette" && options.only != "effects" && options.only != "wizards")
+                throw std::invalid_argument("--only needs gif, reduction, assembly, palette, effects or wizards");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -88,6 +88,8 @@ int main(int argc, char** argv)
             runAnimationPaletteBenchmarks(options, table);
         if (options.only.empty() || options.only == "effects")
             runEffectBenchmarks(options, table);
+        if (options.only.empty() || options.only == "wizards")
+            runWizardBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

@@ -3,6 +3,7 @@
 // gives --list its lines.
 
 #include "cli/command.h"
+#include "cli/parse_number.h"
 #include "editor/assembly/frame_source.h"
 #include "effects/paint_fx.h"
 #include "effects/paint_fx_methods.h"
@@ -21,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-template <class Number>
-std::optional<Number> parseWhole(const std::string& text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
 
 std::optional<TEffectValue> parseValue(const TEffectArgument& argument, const std::string& text)
 {

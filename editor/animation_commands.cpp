@@ -99,9 +99,13 @@ void TZoetraF::CreateAnimation(bool all)
         if (const TFramePicture* picture = FrameImage(i))
             frames.push_back(AssemblyFrame{&picture->picture(), picture->isTransparent(), GetFrameDelay(i)});
     }
+    assemblePreview(frames, LoopCount);
+}
 
+void TZoetraF::assemblePreview(const std::vector<AssemblyFrame>& frames, int loopCount)
+{
     AssemblyOptions options;
-    options.loopCount = LoopCount;
+    options.loopCount = loopCount;
     options.merge = CheckBoxMerge->isChecked();
     options.crop = CheckBoxCrop->isChecked();
     options.reduce = [this](Bitmap& work) { reduceFrame(work); };

@@ -16,3 +16,12 @@ inline constexpr const char* SettingsNotRead = "The settings could not be read f
 inline constexpr const char* NotAvailableYet = "Not available yet";
 
 } // namespace editormsg
+
+namespace editormsg {
+
+// Progress of a running wizard (%v: frames made, %m: frames in all).
+inline constexpr const char* WizardProgress = "Step %v of %m";
+inline constexpr const char* WizardAbort = "Abort";
+inline constexpr const char* WizardAbortHint = "Stop the wizard";
+
+} // namespace editormsg

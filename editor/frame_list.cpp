@@ -22,18 +22,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// The answer of an input box as an integer; fallback when it is not one.
-int toIntOr(const QString& text, int fallback)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : fallback;
-}
-
-} // namespace
-
 QString TZoetraF::askInput(const QString& title, const QString& prompt, const QString& initial)
 {
     return hooks_.input(title, prompt, initial);
@@ -73,7 +61,7 @@ int TZoetraF::GetFrameDelay(int index) const
         return 30;
     const QString text = List->item(index)->text();
     const int equals = text.indexOf('=');
-    return equals < 0 ? 30 : toIntOr(text.mid(equals + 1), 30);
+    return equals < 0 ? 30 : integerOr(text.mid(equals + 1), 30);
 }
 
 TFramePicture* TZoetraF::createFramePicture()
@@ -264,6 +252,8 @@ void TZoetraF::ClearFrames()
     for (TFramePicture* picture : FrameStrip->findChildren<TFramePicture*>(Qt::FindDirectChildrenOnly))
         delete picture;
     List->clear();
+    // Wizard frames belong to these frames (and their size): they go with them.
+    ResetWizardList();
     FrameCounter = 1;
     followCurrentFrame(); // no frame: the pointer shows nothing, at 40,80
     ScrollBoxSource->horizontalScrollBar()->setValue(0);
@@ -393,7 +383,7 @@ void TZoetraF::FrameDelay1Click()
 {
     const QString answer =
         askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", QString::number(DefaultDelay));
-    DefaultDelay = std::clamp(toIntOr(answer, 10), 10, 255);
+    DefaultDelay = std::clamp(integerOr(answer, 10), 10, 255);
 }
 
 // The check mark of DefTrans toggles itself; frames made from now on take it.

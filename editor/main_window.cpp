@@ -12,6 +12,7 @@
 #include "editor/image_list.h"
 #include "editor/pending_commands.h"
 #include "editor/settings_path.h"
+#include "editor/wizards/wizard_settings.h"
 #include "platform/bitmap.h"
 #include "platform/ini_file.h"
 
@@ -194,7 +195,7 @@ void TZoetraF::FormCreate()
     LoopCount = 0;
     RotationAngle = 90;
     WorkBitmap = std::make_unique<Bitmap>();
-    TextWizardFont = QFont("Arial", 12);
+    TextWizardFont = defaultTextWizardFont();
     TextWizardLines = QStringList{"Zoetra"};
     AccentColor = clRed;
     try {
@@ -220,7 +221,7 @@ void TZoetraF::FormDestroy()
     stopPreview();
     previewGIF_.reset();
     WorkBitmap.reset();
-    TextWizardFont = QFont();
+    TextWizardFont = Font{};
     TextWizardLines.clear();
     try {
         SaveSettings();
@@ -239,6 +240,8 @@ void TZoetraF::reportFileError(const char* what, const QString& file, const QStr
 
 void TZoetraF::closeEvent(QCloseEvent* event)
 {
+    // Closing the window counts as Abort of a running wizard.
+    AbortWizard();
     FormClose();
     event->accept();
     emit closed();
@@ -496,6 +499,7 @@ void TZoetraF::buildPopupMenus()
     // The wizard catalogue; the wizards add their items.
     wizpop = new QMenu(this);
     wizpop->setObjectName("wizpop");
+    buildWizardMenu();
 }
 
 void TZoetraF::buildClientArea()
@@ -612,6 +616,19 @@ void TZoetraF::buildClientArea()
     AssemblyProgress->setMaximumSize(120, 12);
     AssemblyProgress->hide();
     panel5Layout->addWidget(AssemblyProgress);
+    WizardProgress = new QProgressBar(Panel5);
+    WizardProgress->setObjectName("WizardProgress");
+    WizardProgress->setFormat(editormsg::WizardProgress);
+    WizardProgress->setMaximumWidth(160);
+    WizardProgress->hide();
+    panel5Layout->addWidget(WizardProgress);
+    btnwizabort = new QToolButton(Panel5);
+    btnwizabort->setObjectName("btnwizabort");
+    btnwizabort->setText(editormsg::WizardAbort);
+    btnwizabort->setToolTip(editormsg::WizardAbortHint);
+    btnwizabort->hide();
+    connect(btnwizabort, &QToolButton::clicked, this, &TZoetraF::AbortWizard);
+    panel5Layout->addWidget(btnwizabort);
     panel5Layout->addStretch(1);
     panel2Layout->addWidget(Panel5);
 
@@ -1008,34 +1025,5 @@ void TZoetraF::About1Click()
 // Commands filled in by the frame list, assembly, frame operations and wizards
 
 void TZoetraF::Edit1Click() { /* tool window hand-off: edit the current frame in the Draw window */ }
-void TZoetraF::InsertWizardFrames() { /* wizards: insert the generated frames */ }
-void TZoetraF::Blur2Click() { /* frame operations */ }
-void TZoetraF::FlipLeftRight2Click() { /* frame operations */ }
-void TZoetraF::FlipTopDown1Click() { /* frame operations */ }
-void TZoetraF::Right8Click() { /* frame operations: mirror right */ }
-void TZoetraF::Down3Click() { /* frame operations: mirror down */ }
-void TZoetraF::Up1Click() { /* frame operations: scroll up */ }
-void TZoetraF::Down1Click() { /* frame operations: scroll down */ }
-void TZoetraF::Left1Click() { /* frame operations: scroll left */ }
-void TZoetraF::Right1Click() { /* frame operations: scroll right */ }
-void TZoetraF::Invert1Click() { /* frame operations */ }
-void TZoetraF::SetFrames1Click() { /* wizards: prompt for WizardFrameCount */ }
-void TZoetraF::RotationAngle1Click() { /* frame operations: prompt for RotationAngle */ }
-void TZoetraF::TextWizardFont1Click() { /* text wizards */ }
-void TZoetraF::TextWizardText1Click() { /* text wizards: edit the lines in TTemplatesF */ }
-void TZoetraF::TextWizardColor1Click() { /* text wizards */ }
-void TZoetraF::AccentColor1Click() { /* text wizards */ }
 void TZoetraF::Backgrounds1Click() { /* frame operations: QuickBack */ }
 void TZoetraF::Effect1Click() { /* frame operations: Painter Effects */ }
-void TZoetraF::MarkTextPosition1Click() { /* text wizards: MarkPosition */ }
-void TZoetraF::SaveAs2Click() { /* frame operations: save the frame as BMP */ }
-void TZoetraF::FlipLeftRight1Click() { /* frame operations */ }
-void TZoetraF::FlipUpDown1Click() { /* frame operations */ }
-void TZoetraF::Rotate1Click() { /* frame operations */ }
-void TZoetraF::Trace2Click() { /* frame operations */ }
-void TZoetraF::UpLeft2Click() { /* frame operations: shadow */ }
-void TZoetraF::UpRight1Click() { /* frame operations: shadow */ }
-void TZoetraF::DownLeft2Click() { /* frame operations: shadow */ }
-void TZoetraF::DownRight2Click() { /* frame operations: shadow */ }
-void TZoetraF::N50Opaque1Click() { /* frame operations: overlay */ }
-void TZoetraF::N25Opaque1Click() { /* frame operations: overlay */ }

@@ -7,6 +7,7 @@
 // object name. Commands whose work belongs to the frame list, assembly, frame operations and
 // wizards are slots that those parts of the editor fill in.
 
+#include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
 
@@ -48,6 +49,8 @@ class TFramePicture;
 class TGIFImage;
 class TPainterReduceF;
 class TPreviewImage;
+class TTemplatesF;
+struct AssemblyFrame;
 class TvelDriveComboBox;
 class TvelTabBar;
 class TvelTabSection;
@@ -93,6 +96,8 @@ public:
     // The colour reduction window whose choice ReduceFrame applies to every assembled frame.
     // Without one, frames are reduced with its start-up choice.
     void setReduceWindow(TPainterReduceF* reduceWindow);
+    // The editor of the text wizards' lines. Without one, the window makes its own when needed.
+    void setTemplatesWindow(TTemplatesF* templatesWindow);
 
     // ---- Working state of the editor ----
     int FrameWidth = 0;
@@ -106,7 +111,7 @@ public:
     int RotationAngle = 90;
     std::unique_ptr<Bitmap> WorkBitmap;
     QString ExeDirectory; // with a trailing "/"
-    QFont TextWizardFont;
+    Font TextWizardFont; // face, size, colour and style of the text wizards
     QStringList TextWizardLines;
     TColor AccentColor = clRed;
     Point MarkPosition;
@@ -172,6 +177,25 @@ public:
     // The still picture of a stopped preview.
     const Bitmap* previewStill() const { return previewStill_.get(); }
 
+    // ---- Wizards ----
+    // Runs wizard number on the current frame and the one after it: the frames go into wizlist,
+    // the window shows step k of N with an Abort button and, once done, the preview plays them.
+    // Without a current frame, or on the last one, only wizlist is emptied. While it runs, the
+    // commands that change frames or the work bitmap, and the wizards, are disabled; closing the
+    // window or Abort stops it (the frames made so far are dropped).
+    void RunWizard(int number);
+    void ResetWizardList();
+    void PreviewWizardFrames();
+    bool wizardRunning() const { return wizardRunning_; }
+    // Stops a running wizard after the frame it is making.
+    void AbortWizard();
+    // Menu item of a wizard number in wizpop (null for a number without one).
+    QAction* wizardItem(int number) const;
+
+    // ---- Frame operations ----
+    // The frame the Image menu and the frame-effects drop-down work on: the current one.
+    TFramePicture* currentFrame() const;
+
     // ---- The "Files" page ----
     // Folder shown in dirbox; empty when none is chosen.
     QString dirboxDirectory() const { return dirboxDirectory_; }
@@ -207,6 +231,8 @@ public:
     QCheckBox* CheckBoxCrop = nullptr;
     QLabel* anisize = nullptr;
     QProgressBar* AssemblyProgress = nullptr; // progress of the assembly, shown while it runs
+    QProgressBar* WizardProgress = nullptr;   // "Step k of N" while a wizard runs
+    QToolButton* btnwizabort = nullptr;       // stops a running wizard
     TPreviewImage* ImageAnimate = nullptr;
 
     QFileDialog* SaveDialog = nullptr;
@@ -418,6 +444,13 @@ private:
     // cursor; afterwards shows its error or that report, in one warning box.
     void readFile(const std::function<QString()>& read);
     void startPreview();
+    // Assembles frames into the preview (as Create does) with the given loop count.
+    void assemblePreview(const std::vector<AssemblyFrame>& frames, int loopCount);
+    void buildWizardMenu();
+    // A frame command on a work copy of the current frame, put back when done.
+    void changeCurrentFrame(const std::function<void(Bitmap& work)>& change);
+    // The next frame drawn over the current one, every other pixel (half) or one in four.
+    void overlayNextFrame(bool half);
     // Stops the preview's painters; the preview then shows nothing.
     void stopPreview();
     void updateStripExtent();
@@ -438,6 +471,9 @@ private:
     QPointer<QWidget> gifToAvi_;
     QPointer<QWidget> framepopSource_;
     QPointer<TPainterReduceF> reduceWindow_;
+    QPointer<TTemplatesF> templatesWindow_;
+    bool wizardRunning_ = false;
+    bool wizardAbort_ = false;
     std::unique_ptr<TGIFImage> previewGIF_;
     std::unique_ptr<Bitmap> previewStill_;
     QFileSystemModel* dirModel_ = nullptr;

@@ -13,17 +13,8 @@ class TZoetraF;
 inline constexpr std::string_view kPendingCommands[] = {
     // Editing a frame in the Draw window
     "Edit1", "btnedit",
-    // Single-frame operations of the Image menu
-    "Blur2", "FlipLeftRight2", "FlipTopDown1", "Right8", "Down3", "Up1", "Down1", "Left1", "Right1", "Invert1",
-    "RotationAngle2",
-    // Frame effects of the tool bar's drop-down menu
-    "ToolButton10", "FlipLeftRight1", "FlipUpDown1", "Rotate1", "Trace2", "UpLeft2", "UpRight1", "DownLeft2",
-    "DownRight2", "N50Opaque1", "N25Opaque1",
-    // Wizards and the text wizards' options
-    "btnwizard", "btnwizinsert", "SetFrames1", "TextWizardFont1", "TextWizardText1", "TextWizardColor1",
-    "AccentColor1", "MarkTextPosition1",
-    // QuickBack backgrounds, Painter Effects, saving one frame
-    "Backgrounds1", "Effect1", "SaveAs2",
+    // QuickBack backgrounds, Painter Effects
+    "Backgrounds1", "Effect1",
     // GIF Explorer and the video converters
     "GIFExplorer1", "AVItoGIFconverter1", "GIFtoAVIconverter1",
 };

@@ -25,3 +25,11 @@ inline std::optional<int> wholeNumberIn(const QString& text, int min, int max)
         return std::nullopt;
     return int(value);
 }
+
+// The answer of an input box as an integer; fallback when it is not one.
+inline int integerOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}

@@ -179,31 +179,31 @@ const MenuRow kMainMenu[] = {
     {"Edit1", "&Edit", "F4", false},
     {"New1", "&New", "F3", true},
     {"Arrange1", "&Arrange", "F5", true},
-    {"Image1", "&Image", "", false},
-    {"Blur2", "&Blur", "F9", false},
-    {"FlipLeftRight2", "Flip Left Right", "F10", false},
-    {"FlipTopDown1", "Flip Top Down", "Shift+F10", false},
-    {"Mirror1", "Mirror", "", false},
-    {"Right8", "Right", "", false},
-    {"Down3", "Down", "", false},
-    {"Scroll1", "&Scroll", "", false},
-    {"Up1", "&Up", "Ctrl+Alt+U", false},
-    {"Down1", "&Down", "Ctrl+Alt+D", false},
-    {"Left1", "&Left", "Ctrl+Alt+L", false},
-    {"Right1", "&Right", "Ctrl+Alt+R", false},
+    {"Image1", "&Image", "", true},
+    {"Blur2", "&Blur", "F9", true},
+    {"FlipLeftRight2", "Flip Left Right", "F10", true},
+    {"FlipTopDown1", "Flip Top Down", "Shift+F10", true},
+    {"Mirror1", "Mirror", "", true},
+    {"Right8", "Right", "", true},
+    {"Down3", "Down", "", true},
+    {"Scroll1", "&Scroll", "", true},
+    {"Up1", "&Up", "Ctrl+Alt+U", true},
+    {"Down1", "&Down", "Ctrl+Alt+D", true},
+    {"Left1", "&Left", "Ctrl+Alt+L", true},
+    {"Right1", "&Right", "Ctrl+Alt+R", true},
     {"Duplicate1", "&Duplicate", "Ctrl+D", true},
-    {"Invert1", "&Invert", "Ctrl+I", false},
+    {"Invert1", "&Invert", "Ctrl+I", true},
     {"Options1", "&Options", "", true},
     {"FrameDelay1", "Frame Delay...", "", true},
-    {"SetFrames1", "Set Frames...", "", false},
+    {"SetFrames1", "Set Frames...", "", true},
     {"SetLoops1", "Set &Loops...", "", true},
     {"DefTrans", "Default Transparent", "", true},
-    {"RotationAngle2", "Rotation Angle...", "", false},
-    {"TextWizard1", "&Text Wizard", "", false},
-    {"TextWizardFont1", "&Font...", "", false},
-    {"TextWizardText1", "&Text...", "", false},
-    {"TextWizardColor1", "&Color...", "", false},
-    {"AccentColor1", "&Accent Color...", "", false},
+    {"RotationAngle2", "Rotation Angle...", "", true},
+    {"TextWizard1", "&Text Wizard", "", true},
+    {"TextWizardFont1", "&Font...", "", true},
+    {"TextWizardText1", "&Text...", "", true},
+    {"TextWizardColor1", "&Color...", "", true},
+    {"AccentColor1", "&Accent Color...", "", true},
     {"Tools1", "&Tools", "", true},
     {"GIFExplorer1", "&GIF Explorer", "", false},
     {"AVItoGIFconverter1", "AVI to GIF converter", "", false},
@@ -293,8 +293,7 @@ TEST_F(MainWindowTest, PopupMenus)
                 action = window_->findChild<QAction*>(row.name);
             ASSERT_NE(action, nullptr) << row.name;
             EXPECT_EQ(action->text(), row.caption) << row.name;
-            const bool built = QString(row.name) == "Optimize1" || QString(row.name) == "Transparent1" ||
-                               QString(row.name) == "Add1";
+            const bool built = QString(row.name) != "Backgrounds1" && QString(row.name) != "Effect1";
             EXPECT_EQ(action->isEnabled(), built) << row.name;
             if (row.image >= 0) {
                 EXPECT_EQ(action->icon().cacheKey(), window_->ImageList1[std::size_t(row.image)].cacheKey()) << row.name;
@@ -342,13 +341,13 @@ TEST_F(MainWindowTest, ToolBarButtonsHintsPicturesAndStates)
         {"btnsaveani", "Save", -1, false, plain, nullptr},
         {"btnnewframe", "New Frame", 4, true, plain, nullptr},
         {"btnedit", "Edit Frame", 3, false, plain, nullptr},
-        {"ToolButton10", "", 17, false, QToolButton::MenuButtonPopup, window_->frameeffectpop},
+        {"ToolButton10", "", 17, true, QToolButton::MenuButtonPopup, window_->frameeffectpop},
         {"btnduplicate", "Duplicate Frame", 9, true, plain, nullptr},
         {"btndeleteframe", "Delete Frame(s)", 5, true, plain, nullptr},
         {"btndelay", "Frame Delay", 10, true, plain, nullptr},
-        {"btnwizard", "Wizards", 11, false, QToolButton::MenuButtonPopup, window_->wizpop},
+        {"btnwizard", "Wizards", 11, true, QToolButton::MenuButtonPopup, window_->wizpop},
         {"btnstop", "Stop Animation", 8, false, plain, nullptr},
-        {"btnwizinsert", "Insert Wizard Frames", 12, false, plain, nullptr},
+        {"btnwizinsert", "Insert Wizard Frames", 12, true, plain, nullptr},
         {"btnanimate", "Animate", 1, true, plain, nullptr},
         {"btnanimateselection", "animate Selection", 2, true, plain, nullptr},
     };
@@ -363,7 +362,8 @@ TEST_F(MainWindowTest, ToolBarButtonsHintsPicturesAndStates)
         EXPECT_GT(button->x(), lastX); // left to right in table order
         lastX = button->x();
         // Buttons of commands not built yet say so after their hint.
-        EXPECT_TRUE(button->toolTip().startsWith(row.hint)) << button->toolTip().toStdString();
+        EXPECT_TRUE(QString(row.hint).isEmpty() || button->toolTip().startsWith(row.hint))
+            << button->toolTip().toStdString();
         EXPECT_EQ(button->isEnabled(), row.enabled);
         EXPECT_TRUE(button->autoRaise());
         EXPECT_EQ(button->height(), 25);
@@ -502,11 +502,8 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithAHintSayingSo)
     }
     EXPECT_EQ(window_->btnedit->toolTip(), "Edit Frame (not available yet)");
     // A submenu of nothing but such commands is disabled and says so too; menus show the hints.
-    for (QMenu* submenu : {window_->Image1, window_->Mirror1, window_->Scroll1, window_->TextWizard1,
-                           window_->Shadow2, window_->Overlay1}) {
-        EXPECT_FALSE(submenu->menuAction()->isEnabled()) << submenu->objectName().toStdString();
-        EXPECT_EQ(submenu->menuAction()->toolTip(), "Not available yet");
-    }
+    EXPECT_TRUE(window_->Image1->menuAction()->isEnabled());
+    EXPECT_TRUE(window_->TextWizard1->menuAction()->isEnabled());
     EXPECT_TRUE(window_->mnuFrame->menuAction()->isEnabled());
     EXPECT_TRUE(window_->Tools1->menuAction()->isEnabled());
     EXPECT_TRUE(window_->mnuFrame->toolTipsVisible());

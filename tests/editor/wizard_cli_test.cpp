@@ -1,0 +1,128 @@
+// zoetra-cli wizard through the built program: every wizard number on two small pictures, the
+// list, and the refusals.
+
+#include "editor/wizards/wizard_catalogue.h"
+#include "editor/wizards/wizard_engine.h"
+#include "platform/bitmap.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+Bitmap picture(int w, int h, int salt)
+{
+    Bitmap b(w, h, pf24bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, rgbColor(std::uint8_t(x * 8 + salt), std::uint8_t(y * 10), std::uint8_t(salt * 3 + x + y)));
+    return b;
+}
+
+std::size_t filesIn(const std::filesystem::path& folder)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(WizardCli, EveryWizardNumberWritesItsFrames)
+{
+    const ScratchDir dir("wizard-cli");
+    const std::string first = (dir / "first.bmp").string(), second = (dir / "second.bmp").string();
+    picture(32, 24, 1).saveToFile(first);
+    picture(32, 24, 50).saveToFile(second);
+    for (int number = 0; number <= 93; ++number) {
+        SCOPED_TRACE(number);
+        const std::filesystem::path out = dir / ("out" + std::to_string(number));
+        const CliRun run = runCli("wizard " + std::to_string(number) + " --frames 4 --text Zo --mark 1,1 " + first +
+                                      " " + second + " " + out.string(),
+                                  CliStderr::Merge);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::size_t total = std::size_t(wizardFrameTotal(number, 4));
+        ASSERT_EQ(filesIn(out), total);
+        Bitmap last;
+        last.loadFromFile(out / (total == 8 ? "008.bmp" : "004.bmp"));
+        EXPECT_EQ(last.width(), 32);
+        EXPECT_EQ(last.height(), 24);
+        EXPECT_EQ(last.pixelFormat(), pf24bit);
+    }
+}
+
+TEST(WizardCli, SameFramesAsTheEngineAndThePreviewAnimation)
+{
+    const ScratchDir dir("wizard-cli-engine");
+    const std::string first = (dir / "a.bmp").string(), second = (dir / "b.bmp").string();
+    const Bitmap S = picture(16, 8, 3), T = picture(16, 8, 90);
+    S.saveToFile(first);
+    T.saveToFile(second);
+    const CliRun run = runCli("wizard 0 --frames 4 --gif " + (dir / "p.gif").string() + " " + first + " " + second +
+                                  " " + (dir / "out").string(),
+                              CliStderr::Merge);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("4 frames of 16 x 8 (wizard 0, Transition)"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "p.gif"));
+    Bitmap O;
+    WizardSettings settings;
+    settings.frameCount = 4;
+    int k = 0;
+    runWizard(0, S, T, O, settings, [&](const Bitmap& frame, int, int) {
+        Bitmap written;
+        written.loadFromFile(dir / "out" / ("00" + std::to_string(++k) + ".bmp"));
+        EXPECT_TRUE(written.samePixels(frame)) << k;
+        return true;
+    });
+}
+
+TEST(WizardCli, ListAndRefusals)
+{
+    const CliRun list = runCli("wizard --list");
+    ASSERT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("  5  Wipe, Right\n"), std::string::npos);
+    EXPECT_NE(list.out.find(" 94  Actor, Right  (not available yet)\n"), std::string::npos);
+    for (const char* arguments : {"wizard 94 a b c", "wizard 200 a b c", "wizard -1 a b c", "wizard x a b c",
+                                  "wizard 5 --frames 3 a b c", "wizard 5 --color red a b c", "wizard 5 a b"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(runCli(arguments).status, 2);
+    }
+    const CliRun missing = runCli("wizard 5 /nonexistent/a.bmp /nonexistent/b.bmp /tmp/x", CliStderr::Only);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("/nonexistent/a.bmp"), std::string::npos) << missing.out;
+}
+
+TEST(FrameCli, RunsTheFrameOperationsOnAPicture)
+{
+    const ScratchDir dir("frame-cli");
+    Bitmap row(3, 1, pf24bit);
+    row.setPixel(0, 0, clRed);
+    row.setPixel(1, 0, clLime);
+    row.setPixel(2, 0, clBlue);
+    const std::string in = (dir / "in.bmp").string(), out = (dir / "out.bmp").string();
+    row.saveToFile(in);
+    ASSERT_EQ(runCli("frame scroll-left " + in + " " + out).status, 0);
+    Bitmap result;
+    result.loadFromFile(out);
+    EXPECT_EQ(result.pixel(0, 0), clLime);
+    EXPECT_EQ(result.pixel(2, 0), clRed);
+
+    Bitmap black(3, 1, pf24bit);
+    black.fill(clBlack);
+    const std::string next = (dir / "next.bmp").string();
+    black.saveToFile(next);
+    ASSERT_EQ(runCli("frame --next " + next + " overlay-50 " + in + " " + out).status, 0);
+    result.loadFromFile(out);
+    EXPECT_EQ(result.pixel(0, 0), clRed);   // even x + y: kept
+    EXPECT_EQ(result.pixel(1, 0), clBlack); // odd x + y: the next frame
+    for (const std::string& arguments : {"frame spin " + in + " " + out, "frame overlay-25 " + in + " " + out,
+                                        "frame --angle x rotate " + in + " " + out, "frame rotate " + in}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(runCli(arguments).status, 2);
+    }
+}
+
+} // namespace
