@@ -13,9 +13,6 @@
 #include "platform/random.h"
 
 #include <ctime>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include <map>
 #include <sstream>
 #include <string>
@@ -66,22 +63,6 @@ std::vector<TEffectValue> valuesOf(const TEffectMethod& method, const std::strin
     return values;
 }
 
-#if defined(__x86_64__)
-__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
-#endif
-
-// Clears the upper halves of the AVX registers when the processor has them. Qt's start-up
-// (QGuiApplication, which reads the photo) leaves them dirty in this thread, and until some code
-// clears them every SSE instruction of ours pays for the mixed state: the sine-heavy effects ran
-// up to twelve times slower. The figures are of the effects themselves.
-void cleanVectorState()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx"))
-        zeroUpperHalves();
-#endif
-}
-
 // Seconds of CPU time this thread has used.
 double threadSeconds()
 {
@@ -113,7 +94,6 @@ void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
             setRandomSeed(1);
             Bitmap picture = frame;
             Bitmap destination = frame;
-            cleanVectorState();
             const double start = threadSeconds();
             if (method.drawInto)
                 method.drawInto(fx, frame, destination, values);

@@ -11,6 +11,7 @@
 #include "color/floyd_steinberg_ditherer.h"
 #include "color/nearest_color_lookup.h"
 #include "color/steve_arche_ditherer.h"
+#include "platform/vector_state.h"
 
 #include <algorithm>
 #include <memory>
@@ -141,6 +142,7 @@ Bitmap startResult(const Bitmap& source)
 Bitmap ReduceToPaletteWith(Bitmap& source, const Palette& palette, TColorLookup& lookup, TDitherMethod dither,
                            const TReductionHold* hold)
 {
+    clearUpperVectorState();
     Bitmap result = startResult(source);
     TDIBReader reader(source, pf24bit);
     Run run{source, result, reader, palette, usableHold(hold, source), errorShareOf(hold)};
@@ -155,6 +157,7 @@ Bitmap ReduceToPaletteWith(Bitmap& source, const Palette& palette, TColorLookup&
 Bitmap ReduceToPalette(Bitmap& source, TReductionMethod method, TDitherMethod dither, int reductionBits,
                        const Palette* customPalette, const TReductionHold* hold, TPaletteLookup lookupKind)
 {
+    clearUpperVectorState();
     if (method == rdNone) {
         Bitmap copy = source;
         copy.setPixelFormat(pf24bit);

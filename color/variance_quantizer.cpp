@@ -1,5 +1,7 @@
 #include "color/variance_quantizer.h"
 
+#include "platform/vector_state.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -247,6 +249,7 @@ void TVarianceQuantizer::AddBitmap(const Bitmap& bitmap, std::int64_t step, TCol
 
 std::vector<PaletteEntry> TVarianceQuantizer::MakeColors(int count) const
 {
+    clearUpperVectorState();
     count = std::clamp(count, 1, 256);
     std::vector<PaletteEntry> colors;
     if (pixels_ == 0)

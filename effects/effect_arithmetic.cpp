@@ -1,6 +1,7 @@
 #include "effects/effect_arithmetic.h"
 
 #include "effects/effect_messages.h"
+#include "platform/vector_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@ void requireFinite(double x)
 
 bool prepare24Bit(Bitmap& bitmap)
 {
+    clearUpperVectorState(); // every method passes here before its pixel loop
     if (bitmap.empty())
         return false;
     if (bitmap.bitsPerPixel() != 24)
@@ -59,6 +61,7 @@ bool prepare24Bit(Bitmap& bitmap)
 
 const Bitmap& readable24Bit(const Bitmap& source, const Bitmap& destination, Bitmap& holder)
 {
+    clearUpperVectorState(); // every method passes here before its pixel loop
     if (source.bitsPerPixel() == 24 && &source != &destination)
         return source;
     holder = source;
@@ -78,6 +81,7 @@ const Bitmap* prepareSourceAndDestination(const Bitmap& source, Bitmap& destinat
 
 bool copyToDestination(const Bitmap& source, Bitmap& destination)
 {
+    clearUpperVectorState(); // every method passes here before its pixel loop
     if (source.empty())
         return false;
     if (&destination != &source)

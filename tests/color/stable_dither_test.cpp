@@ -6,6 +6,7 @@
 #include "color/reduce_to_palette.h"
 #include "color/variance_quantizer.h"
 #include "test_images.h"
+#include "tests/support/vector_state_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,26 @@ TEST(ErrorShare, ThreeQuartersSpreadsLessNoiseOverAFlatAreaButStillDithers)
         EXPECT_GT(lighterStable, 0);
         EXPECT_LT(lighterStable, lighterFull);
     }
+}
+
+TEST(ReductionVectorState, ReductionsAndPalettesRunWithTheAvxUpperHalvesClean)
+{
+    // Qt's drawing leaves the upper halves in use, which makes our SSE code many times slower.
+    if (!canObserveUpperState())
+        GTEST_SKIP() << "the processor does not report the AVX state in use";
+    const Bitmap picture = noiseBitmap(24, 16, 3);
+    Bitmap source = picture;
+    dirtyUpperState();
+    const Palette palette = MakeVariancePalette({&picture}, 16);
+    EXPECT_FALSE(upperStateInUse()) << "MakeVariancePalette";
+    dirtyUpperState();
+    ReduceToPalette(source, rdQuantize, dtFloydSteinberg, 8);
+    EXPECT_FALSE(upperStateInUse()) << "ReduceToPalette";
+    TNearestColorLookup lookup(palette);
+    source = picture;
+    dirtyUpperState();
+    ReduceToPaletteWith(source, palette, lookup, dtFloydSteinberg);
+    EXPECT_FALSE(upperStateInUse()) << "ReduceToPaletteWith";
 }
 
 TEST(ExactPaletteLookup, EveryColourGetsTheTrulyNearestEntryLowestIndexOnTies)

@@ -7,6 +7,7 @@
 #include "effects/paint_fx.h"
 #include "effects/paint_fx_methods.h"
 #include "platform/random.h"
+#include "tests/support/vector_state_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,28 @@ TEST(PaintFXMethods, EveryMethodRunsOnTheSmallestShapes)
                     EXPECT_TRUE(source.samePixels(rampBitmap(from.width, from.height))) << method.name;
                 }
     }
+}
+
+TEST(PaintFXMethods, EveryMethodRunsWithTheAvxUpperHalvesClean)
+{
+    // Qt's drawing leaves the upper halves in use, which makes our SSE code many times slower:
+    // every method clears them before its pixel loop (and so returns with them clean).
+    if (!canObserveUpperState())
+        GTEST_SKIP() << "the processor does not report the AVX state in use";
+    for (const TEffectMethod& method : paintFXMethods())
+        for (const auto& values : argumentSets(method)) {
+            Bitmap b = rampBitmap(16, 12);
+            dirtyUpperState();
+            method.call(fx, b, values);
+            EXPECT_FALSE(upperStateInUse()) << method.name;
+            if (method.drawInto) {
+                const Bitmap source = rampBitmap(16, 12);
+                Bitmap destination = rampBitmap(9, 7);
+                dirtyUpperState();
+                method.drawInto(fx, source, destination, values);
+                EXPECT_FALSE(upperStateInUse()) << method.name << " into another size";
+            }
+        }
 }
 
 TEST(PaintFXMethods, IndexedBitmapsAreSwitchedTo24BitsFirst)
