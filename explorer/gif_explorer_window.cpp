@@ -166,6 +166,8 @@ TGIFExplorerF::~TGIFExplorerF()
     if (speedWindow_)
         speedWindow_->onDestroyed = {};
     ImagePreview->clear();
+    // The preview outlives the image (children go after members): it must not reach it then.
+    ImagePreview->setImage(nullptr);
     TreeViewGIF->clear();
     image_->Clear();
 }
