@@ -65,7 +65,8 @@ void TAnimationView::play(TGIFPaintOptions options, bool fill, QSize visibleArea
         w = (gif_->GetWidth() + divisor_ - 1) / divisor_;
         h = (gif_->GetHeight() + divisor_ - 1) / divisor_;
     }
-    setMinimumSize(fill ? QSize(0, 0) : QSize(w, h));
+    fill_ = fill;
+    setMinimumSize(fill ? QSize(0, 0) : QSize(w, h) * zoom_);
     surface_ = Bitmap(w, h, pf24bit);
     const QColor window = palette().color(QPalette::Base);
     surface_.fill(TColor(window.red() | window.green() << 8 | window.blue() << 16));
@@ -85,11 +86,23 @@ void TAnimationView::play(TGIFPaintOptions options, bool fill, QSize visibleArea
     update();
 }
 
+void TAnimationView::setZoom(int zoom)
+{
+    zoom_ = std::clamp(zoom, 1, 16);
+    if (!fill_ && !surface_.empty())
+        setMinimumSize(QSize(surface_.width(), surface_.height()) * zoom_);
+    update();
+}
+
 void TAnimationView::paintEvent(QPaintEvent*)
 {
     if (surface_.empty())
         return;
     QPainter painter(this);
     const QImage image = surface_.toQImage();
-    painter.drawImage(std::max(0, (width() - image.width()) / 2), std::max(0, (height() - image.height()) / 2), image);
+    const int zoom = fill_ ? 1 : zoom_;
+    const QSize shown = image.size() * zoom;
+    const QRect target(std::max(0, (width() - shown.width()) / 2), std::max(0, (height() - shown.height()) / 2),
+                       shown.width(), shown.height());
+    painter.drawImage(target, image); // nearest neighbour: no smoothing is asked for
 }

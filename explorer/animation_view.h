@@ -32,6 +32,10 @@ public:
     // Nothing shown; painters stopped.
     void clear();
 
+    // Each pixel of the bitmap drawn zoom x zoom (1 to 16).
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+
     // 1 at full size; d when the screen is shown at 1:d.
     int divisor() const { return divisor_; }
     const Bitmap& surface() const { return surface_; }
@@ -45,4 +49,6 @@ private:
     QImage background_;
     bool tiledBackground_ = false;
     int divisor_ = 1;
+    int zoom_ = 1;
+    bool fill_ = false;
 };

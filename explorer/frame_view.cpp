@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 namespace {
 
 QBrush checkerboard()
@@ -60,9 +62,15 @@ void TFrameView::setFrame(TGIFSubImage* frame, int screenWidth, int screenHeight
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
     picture_ = frame ? framePicture(*frame) : QImage();
+    setZoom(zoom_);
+}
+
+void TFrameView::setZoom(int zoom)
+{
+    zoom_ = std::clamp(zoom, 1, 16);
     // The screen plus the margin on each side; the scroll box shows the part in view.
-    const int w = frame ? screenWidth + 2 * kFrameViewMargin : 0;
-    const int h = frame ? screenHeight + 2 * kFrameViewMargin : 0;
+    const int w = frame_ ? (screenWidth_ + 2 * kFrameViewMargin) * zoom_ : 0;
+    const int h = frame_ ? (screenHeight_ + 2 * kFrameViewMargin) * zoom_ : 0;
     setFixedSize(w, h);
     update();
 }
@@ -76,21 +84,25 @@ void TFrameView::paintEvent(QPaintEvent* event)
     painter.fillRect(area, palette().color(QPalette::Window));
     if (!frame_)
         return;
+    // Content coordinates: one unit a pixel of the screen (plus the margin), zoom_ points each.
+    painter.scale(zoom_, zoom_);
+    const QRect content(area.left() / zoom_, area.top() / zoom_, area.width() / zoom_ + 2, area.height() / zoom_ + 2);
     const QRect screen(kFrameViewMargin, kFrameViewMargin, screenWidth_, screenHeight_);
     painter.setBrushOrigin(screen.topLeft());
-    painter.fillRect(area & screen, checkerboard());
+    painter.fillRect(content & screen, checkerboard());
     const QRect place(kFrameViewMargin + frame_->Left(), kFrameViewMargin + frame_->Top(), frame_->Width(),
                       frame_->Height());
-    const QRect visible = area & place;
+    const QRect visible = content & place;
     if (!visible.isEmpty() && !picture_.isNull())
         painter.drawImage(visible.topLeft(), picture_, visible.translated(-place.topLeft()));
-    QPen dotted(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    QPen dotted(palette().color(QPalette::WindowText), 0, Qt::DotLine);
     painter.setPen(dotted);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(screen.adjusted(-1, -1, 0, 0));
+    // Outlines one screen pixel outside (the pen is one device pixel wide at every zoom).
+    painter.drawRect(QRectF(screen).adjusted(-0.5, -0.5, 0.5, 0.5));
     if (place != screen) {
-        painter.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1, Qt::DashLine));
-        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+        painter.setPen(QPen(QColor(0xD0, 0x20, 0x20), 0, Qt::DashLine));
+        painter.drawRect(QRectF(place).adjusted(-0.5, -0.5, 0.5, 0.5));
     }
 }
 
@@ -103,7 +115,7 @@ void TFrameView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPoint at = event->position().toPoint();
-    const Point p = framePixelAt(Point{at.x(), at.y()}, frame_->BoundsRect());
+    const Point p = framePixelAt(Point{at.x(), at.y()}, frame_->BoundsRect(), zoom_);
     if (p.x < 0) {
         onColorInfo(-1, 0);
         return;

@@ -22,6 +22,9 @@ public:
     // Shows frame (null: nothing) on a screen of screenWidth x screenHeight.
     void setFrame(TGIFSubImage* frame, int screenWidth, int screenHeight);
     TGIFSubImage* frame() const { return frame_; }
+    // Each pixel drawn zoom x zoom (1 to 16).
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
     // The frame's pixels with transparency, as painted (empty without a frame).
     const QImage& picture() const { return picture_; }
 
@@ -39,6 +42,7 @@ private:
     TGIFSubImage* frame_ = nullptr;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    int zoom_ = 1;
     QImage picture_;
 };
 

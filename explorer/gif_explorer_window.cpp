@@ -6,6 +6,7 @@
 #include "explorer/model/block_properties.h"
 #include "explorer/model/explorer_messages.h"
 #include "explorer/model/hex_dump.h"
+#include "explorer/model/preview_geometry.h"
 #include "explorer/model/text_format.h"
 #include "explorer/model/view_flags.h"
 #include "explorer/node_icons.h"
@@ -153,7 +154,7 @@ TGIFExplorerF::TGIFExplorerF(Hooks hooks, QWidget* parent)
 
     buildMenus();
     buildClientArea();
-    resize(940, 640);
+    resize(1100, 700);
     resetView();
     updateClipboardCommand();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -212,6 +213,14 @@ void TGIFExplorerF::buildMenus()
     Properties1 = option(view, "Properties1", "&Properties", true);
     Preview1 = option(view, "Preview1", "P&review", true);
     Warnings1 = option(view, "Warnings1", "&Warnings", true);
+    view->addSeparator();
+    ZoomIn1 = item(view, "ZoomIn1", "Zoom &In", QKeySequence::ZoomIn);
+    ZoomIn1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOut1 = item(view, "ZoomOut1", "Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ActualSize1 = item(view, "ActualSize1", "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(ZoomIn1, &QAction::triggered, this, [this] { ZoomClick(1); });
+    connect(ZoomOut1, &QAction::triggered, this, [this] { ZoomClick(-1); });
+    connect(ActualSize1, &QAction::triggered, this, [this] { ZoomClick(0); });
     connect(Properties1, &QAction::triggered, this, &TGIFExplorerF::ViewOptionClick);
     connect(Preview1, &QAction::triggered, this, &TGIFExplorerF::ViewOptionClick);
 
@@ -284,6 +293,7 @@ void TGIFExplorerF::buildClientArea()
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumHeight(10);
+    ProgressBar->hide(); // shown while a file is read
     leftLayout->addWidget(TreeViewGIF, 1);
     leftLayout->addWidget(ProgressBar);
     connect(TreeViewGIF, &QTreeWidget::currentItemChanged, this,
@@ -403,7 +413,7 @@ void TGIFExplorerF::buildClientArea()
     SplitterVertical->addWidget(left);
     SplitterVertical->addWidget(right);
     SplitterVertical->setStretchFactor(1, 1);
-    SplitterVertical->setSizes({340, 560});
+    SplitterVertical->setSizes({500, 600});
     setCentralWidget(SplitterVertical);
 
     PaintBoxImage->onColorInfo = [this](int index, QRgb color) { showColorInfo(index, color); };
@@ -551,6 +561,7 @@ void TGIFExplorerF::imageProgress(int stage, int percent, const std::string& mes
 {
     if (stage == int(ProgressStage::Ending)) {
         ProgressBar->setValue(0);
+        ProgressBar->hide();
         StatusPanel0->clear();
         lastPercent_ = -1;
         return;
@@ -558,6 +569,7 @@ void TGIFExplorerF::imageProgress(int stage, int percent, const std::string& mes
     if (percent == lastPercent_)
         return;
     lastPercent_ = percent;
+    ProgressBar->show();
     ProgressBar->setValue(percent);
     StatusPanel0->setText(qs(message));
     ProgressBar->repaint();
@@ -897,6 +909,14 @@ void TGIFExplorerF::ViewOptionClick()
     ImagePreview->stop();
     selected_ = nullptr;
     selectNode(current);
+}
+
+void TGIFExplorerF::ZoomClick(int steps)
+{
+    zoom_ = steps == 0 ? 1 : stepZoom(zoom_, steps);
+    PaintBoxImage->setZoom(zoom_);
+    ImagePreview->setZoom(zoom_);
+    StatusPanel0->setText(qs(formatText(explorermsg::ZoomStatus, zoom_ * 100)));
 }
 
 void TGIFExplorerF::updateClipboardCommand()

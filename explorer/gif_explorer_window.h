@@ -120,6 +120,9 @@ public:
     QAction* Properties1 = nullptr;
     QAction* Preview1 = nullptr;
     QAction* Warnings1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ActualSize1 = nullptr;
     QAction* Animate1 = nullptr;
     QAction* Loop1 = nullptr;
     QAction* Clearonloop1 = nullptr;
@@ -147,6 +150,9 @@ public:
     void SpeedClick(int percent);
     void SpeedNClick();
     void ViewOptionClick();
+    // Zooms the image and animation views by steps of kZoomLevels (0: back to 1:1).
+    void ZoomClick(int steps);
+    int zoom() const { return zoom_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -181,6 +187,7 @@ private:
     AnimationChecks checks_;
     QImage background_;
     bool destroying_ = false;
+    int zoom_ = 1;
     QPointer<TFormAnimationSpeed> speedWindow_;
     // Warnings of the read in progress, or reported by painting, waiting for their box.
     std::mutex warningsLock_;

@@ -68,6 +68,7 @@ inline constexpr const char* HexBlockHeader = "Block: %.2d   Size: %.3d bytes";
 inline constexpr const char* FrameCounter = " Frame %d of %d";
 // The animated preview of a logical screen too large to play at full size.
 inline constexpr const char* ScaledPreview = "Logical screen %d x %d shown at 1:%d";
+inline constexpr const char* ZoomStatus = "Zoom %d%%";
 inline constexpr const char* PaintBoxWithoutGrid = "Internal error: TPaintBox.Tag = 0";
 
 // Dialogs.

@@ -272,7 +272,13 @@ TEST(ExplorerPreviewGeometry, DeclaredSizesNeverBecomeAllocations)
     EXPECT_GT(larger * larger, kMaxAnimationPixels); // the smallest divisor that fits
     EXPECT_EQ(previewDivisor(0, 100), 1);
 
+    const int zooms[][3] = {{1, 1, 2}, {2, 1, 3}, {4, 2, 8}, {16, 1, 16}, {1, -1, 1}, {8, -1, 6},
+                            {5, 1, 6},  {5, -1, 4}, {12, -3, 4}, {100, -1, 16}};
+    for (const auto& [zoom, steps, expected] : zooms)
+        EXPECT_EQ(stepZoom(zoom, steps), expected) << zoom << " by " << steps;
+
     const Rect frame{10, 20, 14, 22};
+    EXPECT_EQ(framePixelAt({3 * 17 + 2, 3 * 25}, frame, 3), (Point{3, 1}));
     EXPECT_EQ(framePixelAt({14, 24}, frame), (Point{0, 0}));
     EXPECT_EQ(framePixelAt({17, 25}, frame), (Point{3, 1}));
     EXPECT_EQ(framePixelAt({18, 25}, frame), (Point{-1, -1}));

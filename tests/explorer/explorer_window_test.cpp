@@ -258,6 +258,17 @@ TEST_F(ExplorerWindowTest, ColourInformationOverThePaletteAndTheFrame)
     EXPECT_EQ(window_->LabelHex->text(), "010203");
     QTest::mouseMove(window_->PaintBoxImage, QPoint(1, 1)); // outside the frame
     EXPECT_EQ(window_->LabelIndex->text(), "");
+
+    // Zoomed in twice (to 300%), the same pixel lies three times as far.
+    window_->ZoomIn1->trigger();
+    window_->ZoomIn1->trigger();
+    EXPECT_EQ(window_->zoom(), 3);
+    EXPECT_EQ(window_->PaintBoxImage->size(), QSize(3 * 12, 3 * 12));
+    EXPECT_EQ(window_->StatusPanel0->text(), "Zoom 300%");
+    QTest::mouseMove(window_->PaintBoxImage, QPoint(3 * 6 + 2, 3 * 7 + 1));
+    EXPECT_EQ(window_->LabelIndex->text(), "1");
+    window_->ActualSize1->trigger();
+    EXPECT_EQ(window_->PaintBoxImage->size(), QSize(12, 12));
 }
 
 TEST_F(ExplorerWindowTest, WarningsOfOneReadComeTogetherInOneBox)
