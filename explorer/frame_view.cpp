@@ -84,12 +84,14 @@ void TFrameView::paintEvent(QPaintEvent* event)
     painter.fillRect(area, palette().color(QPalette::Window));
     if (!frame_)
         return;
+    const QRect screen(kFrameViewMargin, kFrameViewMargin, screenWidth_, screenHeight_);
+    // The checkerboard keeps its size at every zoom.
+    const QRect screenOnView(screen.topLeft() * zoom_, screen.size() * zoom_);
+    painter.setBrushOrigin(screenOnView.topLeft());
+    painter.fillRect(area & screenOnView, checkerboard());
     // Content coordinates: one unit a pixel of the screen (plus the margin), zoom_ points each.
     painter.scale(zoom_, zoom_);
     const QRect content(area.left() / zoom_, area.top() / zoom_, area.width() / zoom_ + 2, area.height() / zoom_ + 2);
-    const QRect screen(kFrameViewMargin, kFrameViewMargin, screenWidth_, screenHeight_);
-    painter.setBrushOrigin(screen.topLeft());
-    painter.fillRect(content & screen, checkerboard());
     const QRect place(kFrameViewMargin + frame_->Left(), kFrameViewMargin + frame_->Top(), frame_->Width(),
                       frame_->Height());
     const QRect visible = content & place;

@@ -696,6 +696,7 @@ void TGIFExplorerF::showPreviewPage()
         } else if (preview) {
             PaintBoxImage->setFrame(frame, image_->GetWidth(), image_->GetHeight());
             NotebookPreview->setCurrentWidget(PagePreviewImage);
+            showFrameInView();
         }
         break;
     }
@@ -916,7 +917,20 @@ void TGIFExplorerF::ZoomClick(int steps)
     zoom_ = steps == 0 ? 1 : stepZoom(zoom_, steps);
     PaintBoxImage->setZoom(zoom_);
     ImagePreview->setZoom(zoom_);
+    showFrameInView();
     StatusPanel0->setText(qs(formatText(explorermsg::ZoomStatus, zoom_ * 100)));
+}
+
+void TGIFExplorerF::showFrameInView()
+{
+    const TGIFSubImage* frame = PaintBoxImage->frame();
+    if (!frame)
+        return;
+    // The frame's centre in view, with as much of the frame round it as fits.
+    const int z = PaintBoxImage->zoom();
+    const int x = (kFrameViewMargin + frame->Left() + frame->Width() / 2) * z;
+    const int y = (kFrameViewMargin + frame->Top() + frame->Height() / 2) * z;
+    ScrollBoxImage->ensureVisible(x, y, frame->Width() * z / 2 + 16, frame->Height() * z / 2 + 16);
 }
 
 void TGIFExplorerF::updateClipboardCommand()

@@ -178,6 +178,7 @@ private:
     void resetView();
     WarningAnswer flushWarningsNow();
     void schedulePlay();
+    void showFrameInView();
 
     Hooks hooks_;
     std::unique_ptr<TGIFImage> image_;
