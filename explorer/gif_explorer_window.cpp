@@ -38,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -926,11 +927,18 @@ void TGIFExplorerF::showFrameInView()
     const TGIFSubImage* frame = PaintBoxImage->frame();
     if (!frame)
         return;
-    // The frame's centre in view, with as much of the frame round it as fits.
+    // A frame out of view is brought to the middle of the view.
     const int z = PaintBoxImage->zoom();
-    const int x = (kFrameViewMargin + frame->Left() + frame->Width() / 2) * z;
-    const int y = (kFrameViewMargin + frame->Top() + frame->Height() / 2) * z;
-    ScrollBoxImage->ensureVisible(x, y, frame->Width() * z / 2 + 16, frame->Height() * z / 2 + 16);
+    const QRect place((kFrameViewMargin + frame->Left()) * z, (kFrameViewMargin + frame->Top()) * z,
+                      std::max(frame->Width() * z, 1), std::max(frame->Height() * z, 1));
+    QScrollBar* horizontal = ScrollBoxImage->horizontalScrollBar();
+    QScrollBar* vertical = ScrollBoxImage->verticalScrollBar();
+    const QSize viewport = ScrollBoxImage->viewport()->size();
+    const QRect inView(horizontal->value(), vertical->value(), viewport.width(), viewport.height());
+    if (!inView.contains(place)) {
+        horizontal->setValue(place.center().x() - viewport.width() / 2);
+        vertical->setValue(place.center().y() - viewport.height() / 2);
+    }
 }
 
 void TGIFExplorerF::updateClipboardCommand()

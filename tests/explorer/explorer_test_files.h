@@ -46,11 +46,11 @@ inline Bytes truncated()
     return screen(3, 3, 2) + descriptor(0, 0, 3, 3) + frame;
 }
 
-// A screen declared 65535 x 65535 holding one 2 x 2 frame.
+// A screen declared 65535 x 65535 holding two 2 x 2 frames, the first far from its top left.
 inline Bytes hugeScreen()
 {
     using namespace giftest;
-    return screen(65535, 65535, 1) + gce(10, 0) + descriptor(100, 200, 2, 2) + literalImageData({0, 1, 1, 0}, 2) +
+    return screen(65535, 65535, 1) + gce(10, 0) + descriptor(30000, 40000, 2, 2) + literalImageData({0, 1, 1, 0}, 2) +
            gce(10, 0) + descriptor(0, 0, 2, 2) + literalImageData({1, 1, 1, 1}, 2) + Bytes{0x3B};
 }
 

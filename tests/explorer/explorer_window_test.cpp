@@ -363,15 +363,15 @@ TEST_F(ExplorerWindowTest, AHugeDeclaredScreenIsNeverAllocated)
     select(node({2}));
     EXPECT_EQ(page(), "PagePreviewImage");
     EXPECT_EQ(window_->PaintBoxImage->size(), QSize(65535 + 8, 65535 + 8));
-    window_->ScrollBoxImage->ensureVisible(104, 204, 10, 10);
-    QTest::qWait(0);
+    // ... and the view scrolls to the frame, far from the screen's top left.
+    QApplication::processEvents();
     const QRect visible = window_->PaintBoxImage->visibleRegion().boundingRect();
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_LT(std::int64_t(visible.width()) * visible.height(), std::int64_t(4096) * 4096);
     QImage shot(visible.size(), QImage::Format_ARGB32);
     window_->PaintBoxImage->render(&shot, QPoint(), QRegion(visible));
     // The frame's pixel (0,0) is index 0 of the global table, black.
-    const QPoint pixel = QPoint(4 + 100, 4 + 200) - visible.topLeft();
+    const QPoint pixel = QPoint(4 + 30000, 4 + 40000) - visible.topLeft();
     ASSERT_TRUE(shot.rect().contains(pixel));
     EXPECT_EQ(shot.pixel(pixel), qRgb(0, 0, 0));
 }
