@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
@@ -102,6 +104,17 @@ public:
 private:
     bool& flag_;
 };
+
+// A page of the preview notebook, laid out top to bottom without margins.
+QVBoxLayout* addPage(QStackedWidget* notebook, QWidget*& page, const char* name)
+{
+    page = new QWidget;
+    page->setObjectName(name);
+    notebook->addWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
 
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
@@ -337,10 +350,7 @@ void TGIFExplorerF::buildClientArea()
     NotebookPreview = new QStackedWidget(SplitterHorizontal);
     NotebookPreview->setObjectName("NotebookPreview");
 
-    PagePreviewFile = new QWidget;
-    PagePreviewFile->setObjectName("PagePreviewFile");
-    auto* fileLayout = new QVBoxLayout(PagePreviewFile);
-    fileLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* fileLayout = addPage(NotebookPreview, PagePreviewFile, "PagePreviewFile");
     LabelScaled = new QLabel(PagePreviewFile);
     LabelScaled->setObjectName("LabelScaled");
     LabelScaled->hide();
@@ -351,39 +361,26 @@ void TGIFExplorerF::buildClientArea()
     ScrollBoxFile->setWidget(ImagePreview);
     fileLayout->addWidget(LabelScaled);
     fileLayout->addWidget(ScrollBoxFile, 1);
-    NotebookPreview->addWidget(PagePreviewFile);
 
-    PagePreviewImage = new QWidget;
-    PagePreviewImage->setObjectName("PagePreviewImage");
-    auto* imageLayout = new QVBoxLayout(PagePreviewImage);
-    imageLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* imageLayout = addPage(NotebookPreview, PagePreviewImage, "PagePreviewImage");
     ScrollBoxImage = new QScrollArea(PagePreviewImage);
     ScrollBoxImage->setObjectName("ScrollBoxImage");
     ScrollBoxImage->setAlignment(Qt::AlignCenter);
     PaintBoxImage = new TFrameView;
     ScrollBoxImage->setWidget(PaintBoxImage);
     imageLayout->addWidget(ScrollBoxImage);
-    NotebookPreview->addWidget(PagePreviewImage);
 
-    PagePreviewPalette = new QWidget;
-    PagePreviewPalette->setObjectName("PagePreviewPalette");
-    auto* paletteLayout = new QVBoxLayout(PagePreviewPalette);
-    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* paletteLayout = addPage(NotebookPreview, PagePreviewPalette, "PagePreviewPalette");
     PaintBoxPalette = new TPaletteView(PagePreviewPalette);
     paletteLayout->addWidget(PaintBoxPalette);
-    NotebookPreview->addWidget(PagePreviewPalette);
 
-    PagePreviewText = new QWidget;
-    PagePreviewText->setObjectName("PagePreviewText");
-    auto* textLayout = new QVBoxLayout(PagePreviewText);
-    textLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* textLayout = addPage(NotebookPreview, PagePreviewText, "PagePreviewText");
     MemoText = new QPlainTextEdit(PagePreviewText);
     MemoText->setObjectName("MemoText");
     MemoText->setReadOnly(true);
     MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     textLayout->addWidget(MemoText);
-    NotebookPreview->addWidget(PagePreviewText);
 
     SplitterHorizontal->addWidget(ListViewInfo);
     SplitterHorizontal->addWidget(NotebookPreview);
@@ -837,47 +834,45 @@ void TGIFExplorerF::SpeedNClick()
 
 // ---- Dialogs --------------------------------------------------------------------------------
 
+QString TGIFExplorerF::askForFile(const char* title, const char* name, const char* filter, const QString& folder,
+                                  bool pictureDialog)
+{
+    // While a dialog that may preview pictures is open, GIF images made for it animate through
+    // their own bitmaps.
+    std::optional<WithoutDirectPainting> indirect;
+    if (pictureDialog)
+        indirect.emplace();
+    QFileDialog dialog(this, title);
+    dialog.setObjectName(name);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (filter == explorermsg::GIFFilter)
+        dialog.setDefaultSuffix("gif");
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    return hooks_.chooseFile(&dialog);
+}
+
 void TGIFExplorerF::Openfile1Click()
 {
-    QFileDialog dialog(this, explorermsg::SelectGIFFile);
-    dialog.setObjectName("OpenDialog");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(explorermsg::GIFFilter);
-    dialog.setDefaultSuffix("gif");
-    const QString chosen = hooks_.chooseFile(&dialog);
+    const QString chosen = askForFile(explorermsg::SelectGIFFile, "OpenDialog", explorermsg::GIFFilter, QString(), false);
     if (!chosen.isEmpty())
         Open(chosen);
 }
 
 void TGIFExplorerF::Openwithpreview1Click()
 {
-    QString chosen;
-    {
-        WithoutDirectPainting indirect;
-        QFileDialog dialog(this, explorermsg::SelectGIFFile);
-        dialog.setObjectName("OpenPictureDialog");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(explorermsg::GIFFilter);
-        dialog.setDefaultSuffix("gif");
-        if (fileName_ != explorermsg::ClipboardName && !fileName_.isEmpty())
-            dialog.setDirectory(QFileInfo(fileName_).absolutePath());
-        chosen = hooks_.chooseFile(&dialog);
-    }
+    const bool hasFolder = fileName_ != explorermsg::ClipboardName && !fileName_.isEmpty();
+    const QString folder = hasFolder ? QFileInfo(fileName_).absolutePath() : QString();
+    const QString chosen = askForFile(explorermsg::SelectGIFFile, "OpenPictureDialog", explorermsg::GIFFilter, folder, true);
     if (!chosen.isEmpty())
         Open(chosen);
 }
 
 void TGIFExplorerF::Selectbackground1Click()
 {
-    QString chosen;
-    {
-        WithoutDirectPainting indirect;
-        QFileDialog dialog(this, explorermsg::SelectBackground);
-        dialog.setObjectName("BackgroundDialog");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(explorermsg::PictureFilter);
-        chosen = hooks_.chooseFile(&dialog);
-    }
+    const QString chosen =
+        askForFile(explorermsg::SelectBackground, "BackgroundDialog", explorermsg::PictureFilter, QString(), true);
     if (chosen.isEmpty())
         return;
     QImage picture;

@@ -179,6 +179,10 @@ private:
     WarningAnswer flushWarningsNow();
     void schedulePlay();
     void showFrameInView();
+    // A file chosen in an open dialog starting in folder (empty: the dialog's own choice);
+    // empty when cancelled. While a picture dialog is open the library default lacks poDirect.
+    QString askForFile(const char* title, const char* name, const char* filter, const QString& folder,
+                       bool pictureDialog);
 
     Hooks hooks_;
     std::unique_ptr<TGIFImage> image_;
