@@ -271,6 +271,31 @@ TEST_F(ExplorerWindowTest, ColourInformationOverThePaletteAndTheFrame)
     EXPECT_EQ(window_->PaintBoxImage->size(), QSize(12, 12));
 }
 
+TEST_F(ExplorerWindowTest, PaletteOfSixteenColoursInA200By100Box)
+{
+    const Bytes file = giftest::screen(2, 2, 4) + giftest::descriptor(0, 0, 2, 2) +
+                       giftest::literalImageData({0, 1, 2, 3}, 4) + Bytes{0x3B};
+    ASSERT_TRUE(window_->Open(write("sixteen.gif", file)));
+    window_->resize(800, 600);
+    window_->show();
+    select(node({1}));
+    ASSERT_EQ(page(), "PagePreviewPalette");
+    TPaletteView* box = window_->PaintBoxPalette;
+    box->resize(200, 100);
+    const PaletteGrid grid = box->grid();
+    EXPECT_EQ(grid.rows, 4);
+    EXPECT_EQ(grid.columns, 4);
+    EXPECT_EQ(grid.cellWidth, 50);
+    EXPECT_EQ(grid.cellHeight, 25);
+    EXPECT_EQ(grid.offsetX, 0);
+    EXPECT_EQ(grid.offsetY, 0);
+    // Painted: entry 5 (5, 10, 15) fills the middle of row 1, column 1; a sunken edge round it.
+    const QImage shot = box->grab().toImage();
+    EXPECT_EQ(shot.pixel(75, 37), qRgb(5, 10, 15));
+    EXPECT_EQ(shot.pixel(125, 87), qRgb(14, 28, 42)); // entry 14: row 3, column 2
+    EXPECT_NE(shot.pixel(50, 25), qRgb(5, 10, 15));
+}
+
 TEST_F(ExplorerWindowTest, WarningsOfOneReadComeTogetherInOneBox)
 {
     // Two files' worth of damage: the unknown extension label and the data cut short.
@@ -406,9 +431,13 @@ TEST_F(ExplorerWindowTest, ViewMenuHidesTheListOrThePreviews)
 TEST_F(ExplorerWindowTest, AnimationMenuEnablingRules)
 {
     EXPECT_FALSE(window_->Buffered1->isEnabled() && !window_->Threaded1->isChecked());
+    window_->Buffered1->trigger();
     window_->Threaded1->trigger(); // unchecked
     EXPECT_FALSE(window_->Buffered1->isEnabled());
     EXPECT_FALSE(window_->animationChecks().threaded);
+    // Unthreaded, the preview paints directly.
+    EXPECT_TRUE(previewPaintOptions(window_->animationChecks()) & paintOption(poDirect));
+    EXPECT_FALSE(previewPaintOptions(window_->animationChecks()) & paintOption(poThreaded));
     window_->Threaded1->trigger();
     EXPECT_TRUE(window_->Buffered1->isEnabled());
 
