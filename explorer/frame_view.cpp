@@ -62,7 +62,14 @@ void TFrameView::setFrame(TGIFSubImage* frame, int screenWidth, int screenHeight
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
     picture_ = frame ? framePicture(*frame) : QImage();
+    composed_ = QImage();
     setZoom(zoom_);
+}
+
+void TFrameView::setComposed(const QImage& screen)
+{
+    composed_ = screen;
+    update();
 }
 
 void TFrameView::setZoom(int zoom)
@@ -94,9 +101,15 @@ void TFrameView::paintEvent(QPaintEvent* event)
     const QRect content(area.left() / zoom_, area.top() / zoom_, area.width() / zoom_ + 2, area.height() / zoom_ + 2);
     const QRect place(kFrameViewMargin + frame_->Left(), kFrameViewMargin + frame_->Top(), frame_->Width(),
                       frame_->Height());
-    const QRect visible = content & place;
-    if (!visible.isEmpty() && !picture_.isNull())
-        painter.drawImage(visible.topLeft(), picture_, visible.translated(-place.topLeft()));
+    if (!composed_.isNull()) {
+        const QRect shown = content & screen & QRect(screen.topLeft(), composed_.size());
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), composed_, shown.translated(-screen.topLeft()));
+    } else {
+        const QRect visible = content & place;
+        if (!visible.isEmpty() && !picture_.isNull())
+            painter.drawImage(visible.topLeft(), picture_, visible.translated(-place.topLeft()));
+    }
     QPen dotted(palette().color(QPalette::WindowText), 0, Qt::DotLine);
     painter.setPen(dotted);
     painter.setBrush(Qt::NoBrush);

@@ -22,6 +22,10 @@ public:
     // Shows frame (null: nothing) on a screen of screenWidth x screenHeight.
     void setFrame(TGIFSubImage* frame, int screenWidth, int screenHeight);
     TGIFSubImage* frame() const { return frame_; }
+    // The screen as the animation shows it after the frame, drawn instead of the checkerboard
+    // and the frame alone (a null image: the frame alone).
+    void setComposed(const QImage& screen);
+    bool showsComposed() const { return !composed_.isNull(); }
     // Each pixel drawn zoom x zoom (1 to 16).
     void setZoom(int zoom);
     int zoom() const { return zoom_; }
@@ -44,6 +48,7 @@ private:
     int screenHeight_ = 0;
     int zoom_ = 1;
     QImage picture_;
+    QImage composed_;
 };
 
 // The picture of a frame from its pixel indexes and active colour table: transparent where the

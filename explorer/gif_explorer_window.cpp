@@ -4,6 +4,7 @@
 #include "explorer/animation_view.h"
 #include "explorer/frame_view.h"
 #include "explorer/model/block_properties.h"
+#include "explorer/model/composed_screen.h"
 #include "explorer/model/explorer_messages.h"
 #include "explorer/model/hex_dump.h"
 #include "explorer/model/preview_geometry.h"
@@ -228,6 +229,9 @@ void TGIFExplorerF::buildMenus()
     Preview1 = option(view, "Preview1", "P&review", true);
     Warnings1 = option(view, "Warnings1", "&Warnings", true);
     view->addSeparator();
+    ComposedScreen1 = option(view, "ComposedScreen1", "&Composed Screen", false);
+    ComposedScreen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(ComposedScreen1, &QAction::triggered, this, &TGIFExplorerF::showComposedScreen);
     ZoomIn1 = item(view, "ZoomIn1", "Zoom &In", QKeySequence::ZoomIn);
     ZoomIn1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     ZoomOut1 = item(view, "ZoomOut1", "Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -694,6 +698,7 @@ void TGIFExplorerF::showPreviewPage()
         } else if (preview) {
             PaintBoxImage->setFrame(frame, image_->GetWidth(), image_->GetHeight());
             NotebookPreview->setCurrentWidget(PagePreviewImage);
+            showComposedScreen();
             showFrameInView();
         }
         break;
@@ -915,6 +920,22 @@ void TGIFExplorerF::ZoomClick(int steps)
     ImagePreview->setZoom(zoom_);
     showFrameInView();
     StatusPanel0->setText(qs(formatText(explorermsg::ZoomStatus, zoom_ * 100)));
+}
+
+void TGIFExplorerF::showComposedScreen()
+{
+    TGIFSubImage* frame = PaintBoxImage->frame();
+    if (!frame)
+        return;
+    if (!ComposedScreen1->isChecked()) {
+        PaintBoxImage->setComposed(QImage());
+        return;
+    }
+    WaitCursor wait;
+    // The painters share the frames' rendered bitmaps with the pass: none may run meanwhile.
+    ImagePreview->stop();
+    const Bitmap screen = composedScreen(*image_, image_->Images().IndexOf(frame));
+    PaintBoxImage->setComposed(screen.empty() ? QImage() : screen.toQImage().copy());
 }
 
 void TGIFExplorerF::showFrameInView()

@@ -120,6 +120,7 @@ public:
     QAction* Properties1 = nullptr;
     QAction* Preview1 = nullptr;
     QAction* Warnings1 = nullptr;
+    QAction* ComposedScreen1 = nullptr;
     QAction* ZoomIn1 = nullptr;
     QAction* ZoomOut1 = nullptr;
     QAction* ActualSize1 = nullptr;
@@ -179,6 +180,8 @@ private:
     WarningAnswer flushWarningsNow();
     void schedulePlay();
     void showFrameInView();
+    // With View > Composed Screen, the image view shows the screen after the selected image.
+    void showComposedScreen();
     // A file chosen in an open dialog starting in folder (empty: the dialog's own choice);
     // empty when cancelled. While a picture dialog is open the library default lacks poDirect.
     QString askForFile(const char* title, const char* name, const char* filter, const QString& folder,

@@ -3,6 +3,7 @@
 
 #include "explorer/model/animation_options.h"
 #include "explorer/model/block_properties.h"
+#include "explorer/model/composed_screen.h"
 #include "explorer/model/gif_block_tree.h"
 #include "explorer/model/hex_dump.h"
 #include "explorer/model/palette_grid.h"
@@ -283,4 +284,26 @@ TEST(ExplorerPreviewGeometry, DeclaredSizesNeverBecomeAllocations)
     EXPECT_EQ(framePixelAt({17, 25}, frame), (Point{3, 1}));
     EXPECT_EQ(framePixelAt({18, 25}, frame), (Point{-1, -1}));
     EXPECT_EQ(framePixelAt({13, 24}, frame), (Point{-1, -1}));
+}
+
+TEST(ExplorerComposedScreen, TheScreenAfterAnImageHoldsTheImagesBefore)
+{
+    giftest::ReadResult two = giftest::readGif(twoFrames());
+    ASSERT_EQ(two.error, "");
+    // Table entry i is (i, 2i, 3i); TColor is 0x00BBGGRR.
+    auto color = [](int i) { return TColor(i | (2 * i) << 8 | (3 * i) << 16); };
+    const Bitmap first = composedScreen(*two.image, 0);
+    ASSERT_EQ(first.width(), 4);
+    EXPECT_EQ(first.pixel(1, 1), color(3));
+    const Bitmap second = composedScreen(*two.image, 1);
+    ASSERT_EQ(second.height(), 4);
+    EXPECT_EQ(second.pixel(1, 0), color(1)); // the first image stays (disposal "leave")
+    EXPECT_EQ(second.pixel(3, 3), color(3)); // the second image's last pixel
+    EXPECT_EQ(second.pixel(3, 0), first.pixel(3, 0)); // background where no image lies
+    EXPECT_TRUE(composedScreen(*two.image, 2).empty());
+    EXPECT_TRUE(composedScreen(*two.image, -1).empty());
+
+    giftest::ReadResult huge = giftest::readGif(hugeScreen());
+    ASSERT_EQ(huge.error, "");
+    EXPECT_TRUE(composedScreen(*huge.image, 0).empty());
 }

@@ -271,6 +271,25 @@ TEST_F(ExplorerWindowTest, ColourInformationOverThePaletteAndTheFrame)
     EXPECT_EQ(window_->PaintBoxImage->size(), QSize(12, 12));
 }
 
+TEST_F(ExplorerWindowTest, ComposedScreenShowsTheImagesBeforeTheSelectedOne)
+{
+    ASSERT_TRUE(window_->Open(write("two.gif", twoFrames())));
+    window_->resize(800, 600);
+    window_->show();
+    select(node({3})); // Image 1, at (2,2)
+    const QPoint firstImagePixel(4 + 1, 4 + 0); // (1,0) of the screen: the first image's index 1
+    const QRgb alone = window_->PaintBoxImage->grab().toImage().pixel(firstImagePixel);
+    EXPECT_NE(alone, qRgb(1, 2, 3)); // the checkerboard: the selected image alone
+    window_->ComposedScreen1->trigger();
+    EXPECT_TRUE(window_->PaintBoxImage->showsComposed());
+    EXPECT_EQ(window_->PaintBoxImage->grab().toImage().pixel(firstImagePixel), qRgb(1, 2, 3));
+    // It stays on for the next selection, and off again brings the image alone.
+    select(node({2}));
+    EXPECT_TRUE(window_->PaintBoxImage->showsComposed());
+    window_->ComposedScreen1->trigger();
+    EXPECT_FALSE(window_->PaintBoxImage->showsComposed());
+}
+
 TEST_F(ExplorerWindowTest, PaletteOfSixteenColoursInA200By100Box)
 {
     const Bytes file = giftest::screen(2, 2, 4) + giftest::descriptor(0, 0, 2, 2) +
