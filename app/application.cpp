@@ -1,8 +1,11 @@
 #include "app/application.h"
 
+#include "app/command_line.h"
+
 #include "editor/templates_window.h"
 #include "color/window/painter_reduce_window.h"
 #include "editor/tool_windows.h"
+#include "explorer/gif_explorer_window.h"
 
 #include <QMessageBox>
 
@@ -108,6 +111,19 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
 
 int runZoetra(int argc, char** argv)
 {
+    // --help needs no display: answered before the application object exists.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ZoetraArguments parsed = parseZoetraArguments(arguments);
+    if (parsed.help) {
+        std::cout << kZoetraUsage;
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        std::cerr << "zoetra: " << parsed.error.toStdString() << "\n" << kZoetraUsage;
+        return 2;
+    }
     ZoetraApplication app(argc, argv);
     std::unique_ptr<ZoetraWindows> windows;
     try {
@@ -118,6 +134,10 @@ int runZoetra(int argc, char** argv)
     }
     QObject::connect(windows->ZoetraF.get(), &TZoetraF::closed, &app, &QCoreApplication::quit);
     windows->ZoetraF->show();
+    if (!parsed.explorerFile.isEmpty()) {
+        windows->GIFExplorerF->show();
+        windows->GIFExplorerF->Open(parsed.explorerFile);
+    }
     const int result = app.exec();
     windows.reset();
     return result;

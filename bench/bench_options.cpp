@@ -12,8 +12,9 @@ const char* const benchUsage =
     "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
     "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
     "                   recording; also part of assembly), effects (every paint effect on a\n"
-    "                   640x480 frame, one core) or wizards (frames per second of every wizard\n"
-    "                   at 640 x 480)\n";
+    "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
+    "                   at 640 x 480) or explorer (the GIF Explorer opening an animation until\n"
+    "                   its tree shows)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -53,8 +54,10 @@ BenchOptions parseOptions(int argc, char** argv)
         } else if (arg == "--only") {
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
-                options.only != "palette" && options.only != "effects" && options.only != "wizards")
-                throw std::invalid_argument("--only needs gif, reduction, assembly, palette, effects or wizards");
+                options.only != "palette" && options.only != "effects" && options.only != "wizards" &&
+                options.only != "explorer")
+                throw std::invalid_argument(
+                    "--only needs gif, reduction, assembly, palette, effects, wizards or explorer");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

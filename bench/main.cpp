@@ -6,7 +6,7 @@
 #include "bench/figure_table.h"
 #include "bench/timing.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <fstream>
@@ -69,10 +69,10 @@ int main(int argc, char** argv)
         std::cout << benchUsage;
         return 0;
     }
-    // QtGui reads the PNG photos; no window is shown.
+    // QtGui reads the PNG photos; the explorer's window is made but never shown.
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     setMinimumMeasuringTime(options.quick ? 0.05 : 0.5);
 
     const std::string loadBefore = loadAverage();
@@ -90,6 +90,8 @@ int main(int argc, char** argv)
             runEffectBenchmarks(options, table);
         if (options.only.empty() || options.only == "wizards")
             runWizardBenchmarks(options, table);
+        if (options.only.empty() || options.only == "explorer")
+            runExplorerBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

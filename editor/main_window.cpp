@@ -979,8 +979,11 @@ void TZoetraF::Delete2Click() { Delete1Click(); }
 
 void TZoetraF::GIFExplorer1Click()
 {
-    if (gifExplorer_)
+    if (gifExplorer_) {
         gifExplorer_->show();
+        gifExplorer_->raise();
+        gifExplorer_->activateWindow();
+    }
 }
 
 void TZoetraF::AVItoGIFconverter1Click()

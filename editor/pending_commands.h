@@ -15,8 +15,8 @@ inline constexpr std::string_view kPendingCommands[] = {
     "Edit1", "btnedit",
     // QuickBack backgrounds, Painter Effects
     "Backgrounds1", "Effect1",
-    // GIF Explorer and the video converters
-    "GIFExplorer1", "AVItoGIFconverter1", "GIFtoAVIconverter1",
+    // The video converters
+    "AVItoGIFconverter1", "GIFtoAVIconverter1",
 };
 
 // Disables the pending commands of window and gives each the hint.

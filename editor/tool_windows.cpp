@@ -18,11 +18,6 @@ ToolWindowPlaceholder::ToolWindowPlaceholder(const QString& objectName, const QS
     layout->addWidget(notice);
 }
 
-TGIFExplorerF::TGIFExplorerF(QWidget* parent)
-    : ToolWindowPlaceholder("GIFExplorerF", "GIF Explorer", "The GIF Explorer", parent)
-{
-}
-
 TPainterEffectsF::TPainterEffectsF(QWidget* parent)
     : ToolWindowPlaceholder("PainterEffectsF", "Painter Effects", "The Painter Effects window", parent)
 {

@@ -18,12 +18,6 @@ public:
     QLabel* notice = nullptr;
 };
 
-class TGIFExplorerF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit TGIFExplorerF(QWidget* parent = nullptr);
-};
-
 class TPainterEffectsF : public ToolWindowPlaceholder {
     Q_OBJECT
 public:

@@ -205,7 +205,7 @@ const MenuRow kMainMenu[] = {
     {"TextWizardColor1", "&Color...", "", true},
     {"AccentColor1", "&Accent Color...", "", true},
     {"Tools1", "&Tools", "", true},
-    {"GIFExplorer1", "&GIF Explorer", "", false},
+    {"GIFExplorer1", "&GIF Explorer", "", true},
     {"AVItoGIFconverter1", "AVI to GIF converter", "", false},
     {"GIFtoAVIconverter1", "GIF to AVI converter", "", false},
     {"Help1", "&Help", "", true},
@@ -471,12 +471,11 @@ TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindowsOnceTheyAreBuilt)
 {
     QWidget explorer, aviToGif, gifToAvi;
     window_->setToolWindows(&explorer, &aviToGif, &gifToAvi);
-    // Not built yet: the items are disabled and choosing them shows nothing.
-    window_->GIFExplorer1->trigger();
+    // The converters are not built yet: their items are disabled and choosing them shows nothing.
     window_->AVItoGIFconverter1->trigger();
-    EXPECT_FALSE(explorer.isVisible());
     EXPECT_FALSE(aviToGif.isVisible());
-    window_->GIFExplorer1Click();
+    EXPECT_TRUE(window_->GIFExplorer1->isEnabled());
+    window_->GIFExplorer1->trigger();
     EXPECT_TRUE(explorer.isVisible());
     EXPECT_FALSE(aviToGif.isVisible());
     window_->AVItoGIFconverter1Click();

@@ -3,6 +3,7 @@
 #include "color/window/painter_reduce_window.h"
 #include "editor/preview_image.h"
 #include "editor/tool_windows.h"
+#include "explorer/gif_explorer_window.h"
 #include "platform/bitmap.h"
 
 #include "platform/exceptions.h"
@@ -113,9 +114,7 @@ TEST_F(StartupTest, WindowsAreCreatedInTheProgramsOrderAndDestroyedInReverse)
         EXPECT_FALSE(c.window->isVisible()); // shown on demand
     }
     // The stand-in tool windows say honestly that they are not there yet.
-    for (auto* placeholder : {static_cast<ToolWindowPlaceholder*>(windows->GIFExplorerF.get()),
-                              static_cast<ToolWindowPlaceholder*>(windows->DrawF.get())})
-        EXPECT_TRUE(placeholder->notice->text().contains("not available in this version"));
+    EXPECT_TRUE(windows->DrawF->notice->text().contains("not available in this version"));
 
     // The Tools menu's commands reach the windows created after the main window (the items stay
     // disabled until those windows are built).
