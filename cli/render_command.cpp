@@ -3,13 +3,13 @@
 
 #include "cli/command.h"
 #include "cli/gif_input.h"
+#include "cli/gui_application.h"
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -28,19 +28,6 @@ bool parseColor(const std::string& text, TColor& color)
     const unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
     color = rgbColor(std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v));
     return true;
-}
-
-// Painting goes through QPainter, which wants a GUI application; none needs a display.
-std::unique_ptr<QGuiApplication> ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "zoetra-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int runRender(const std::vector<std::string>& args)
