@@ -3,6 +3,8 @@
 #include "editor/templates_window.h"
 #include "color/window/painter_reduce_window.h"
 #include "editor/tool_windows.h"
+#include "video/avi_to_gif_window.h"
+#include "video/gif_to_avi_window.h"
 
 #include <QMessageBox>
 

@@ -24,8 +24,8 @@ inline constexpr std::string_view kPendingCommands[] = {
     "AccentColor1", "MarkTextPosition1",
     // QuickBack backgrounds, Painter Effects, saving one frame
     "Backgrounds1", "Effect1", "SaveAs2",
-    // GIF Explorer and the video converters
-    "GIFExplorer1", "AVItoGIFconverter1", "GIFtoAVIconverter1",
+    // GIF Explorer
+    "GIFExplorer1",
 };
 
 // Disables the pending commands of window and gives each the hint.

@@ -206,8 +206,8 @@ const MenuRow kMainMenu[] = {
     {"AccentColor1", "&Accent Color...", "", false},
     {"Tools1", "&Tools", "", true},
     {"GIFExplorer1", "&GIF Explorer", "", false},
-    {"AVItoGIFconverter1", "AVI to GIF converter", "", false},
-    {"GIFtoAVIconverter1", "GIF to AVI converter", "", false},
+    {"AVItoGIFconverter1", "AVI to GIF converter", "", true},
+    {"GIFtoAVIconverter1", "GIF to AVI converter", "", true},
     {"Help1", "&Help", "", true},
     {"Contents1", "&Contents", "F1", true},
     {"About1", "&About", "", true},
@@ -471,17 +471,17 @@ TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindowsOnceTheyAreBuilt)
 {
     QWidget explorer, aviToGif, gifToAvi;
     window_->setToolWindows(&explorer, &aviToGif, &gifToAvi);
-    // Not built yet: the items are disabled and choosing them shows nothing.
+    // Not built yet: the item is disabled and choosing it shows nothing.
     window_->GIFExplorer1->trigger();
-    window_->AVItoGIFconverter1->trigger();
     EXPECT_FALSE(explorer.isVisible());
-    EXPECT_FALSE(aviToGif.isVisible());
     window_->GIFExplorer1Click();
     EXPECT_TRUE(explorer.isVisible());
+    // The video converters are there: their items show them.
     EXPECT_FALSE(aviToGif.isVisible());
-    window_->AVItoGIFconverter1Click();
+    window_->AVItoGIFconverter1->trigger();
     EXPECT_TRUE(aviToGif.isVisible());
-    window_->GIFtoAVIconverter1Click();
+    EXPECT_FALSE(gifToAvi.isVisible());
+    window_->GIFtoAVIconverter1->trigger();
     EXPECT_TRUE(gifToAvi.isVisible());
 }
 
