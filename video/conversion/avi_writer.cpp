@@ -166,8 +166,13 @@ void AviWriter::writeFrame(const Bitmap& frame)
     if (frame.width() != width_ || frame.height() != height_ || frame.pixelFormat() != pf8bit ||
         frame.imageSize() != frameBytes_)
         throw VideoError(videomsg::AddFrameFailed, {});
-    // A bitmap keeps its rows exactly in this layout: bottom-up, padded to 4 bytes.
-    addChunk(frame.bits(), frameBytes_);
+    // A bitmap's rows are padded to 4 bytes as a DIB's are, but stored top row first: the
+    // chunk takes them in the other order.
+    rows_.resize(frameBytes_);
+    const std::size_t stride = frameBytes_ / std::uint32_t(height_);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(rows_.data() + std::size_t(height_ - 1 - y) * stride, frame.scanLine(y), stride);
+    addChunk(rows_.data(), frameBytes_);
 }
 
 void AviWriter::skipFrame() { addChunk(nullptr, 0); }

@@ -32,6 +32,7 @@
 #include "platform/stream.h"
 
 #include <cstdint>
+#include <vector>
 
 class Bitmap;
 
@@ -78,5 +79,6 @@ private:
     std::int64_t moviList_;  // position of the 'movi' LIST's size field
     std::uint64_t written_ = 0; // bytes from the start of the RIFF chunk so far
     std::vector<IndexEntry> index_;
+    std::vector<std::uint8_t> rows_; // one frame's rows in the order of the file
     bool finished_ = false;
 };

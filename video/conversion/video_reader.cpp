@@ -151,8 +151,7 @@ struct VideoReader::Impl {
             throw error(videomsg::DecompressFrameFailed);
         if (frame.width() != width || frame.height() != height || frame.pixelFormat() != pf24bit)
             frame = Bitmap(width, height, pf24bit);
-        // Bitmap rows are stored bottom-up with the top row first through scanLine; hand sws the
-        // top row and the distance from one row to the next.
+        // The bitmap's top row and the distance from one row to the next (rows padded to 4 bytes).
         std::uint8_t* top = frame.scanLine(0);
         const int step = height > 1 ? int(frame.scanLine(1) - top) : frame.bytesPerLine();
         std::uint8_t* planes[4] = {top, nullptr, nullptr, nullptr};
