@@ -89,8 +89,8 @@ int runVideo2Gif(const std::vector<std::string>& args)
         } else {
             const auto number = parseSeconds(value);
             if (!number || (arg != "--start" && *number <= 0))
-                return cliUsageError("video2gif: " + arg + " takes a number above 0" +
-                                     (arg == "--start" ? std::string(" or 0") : std::string()));
+                return cliUsageError("video2gif: " + arg +
+                                     (arg == "--start" ? " takes a number of seconds, 0 or more" : " takes a number above 0"));
             (arg == "--start" ? options.startSeconds : arg == "--duration" ? options.durationSeconds
                                                                            : options.framesPerSecond) = *number;
         }
