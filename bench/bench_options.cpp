@@ -11,7 +11,8 @@ const char* const benchUsage =
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
     "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
     "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
-    "                   recording; also part of assembly)\n";
+    "                   recording; also part of assembly) or video (video to GIF beside FFmpeg's\n"
+    "                   palettegen and paletteuse)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -51,8 +52,8 @@ BenchOptions parseOptions(int argc, char** argv)
         } else if (arg == "--only") {
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
-                options.only != "palette")
-                throw std::invalid_argument("--only needs gif, reduction, assembly or palette");
+                options.only != "palette" && options.only != "video")
+                throw std::invalid_argument("--only needs gif, reduction, assembly, palette or video");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -18,6 +18,8 @@ void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
 // Part of the assembly group: one palette for all frames against a palette per frame.
 void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
+// Video to GIF beside FFmpeg's palettegen and paletteuse.
+void runVideoBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
 // reduction to the written file, with the heap it took beyond what was in use before.

@@ -86,6 +86,8 @@ int main(int argc, char** argv)
             runAssemblyBenchmarks(options, table);
         if (options.only.empty() || options.only == "assembly" || options.only == "palette")
             runAnimationPaletteBenchmarks(options, table);
+        if (options.only.empty() || options.only == "video")
+            runVideoBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;
