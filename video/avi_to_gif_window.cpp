@@ -9,6 +9,7 @@
 #include "video/avi_player.h"
 #include "video/conversion/video_messages.h"
 #include "video/panel_heading.h"
+#include "video/preview_size.h"
 #include "video/conversion/video_to_gif.h"
 
 #include <QCloseEvent>
@@ -62,14 +63,20 @@ Tavi2gifF::Tavi2gifF(QWidget* parent, ConverterHooks hooks)
     ButtonSave->setObjectName("ButtonSave");
     ButtonSave->setEnabled(false);
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(ButtonOpen);
     // "Abort" takes the place of "Convert" while a conversion runs.
     auto* convertPlace = new QStackedLayout;
+    convertPlace->setContentsMargins(0, 0, 0, 0);
     convertPlace->setStackingMode(QStackedLayout::StackAll);
     convertPlace->addWidget(ButtonConvert);
     convertPlace->addWidget(ButtonAbort);
-    buttons->addLayout(convertPlace);
+    auto* convertPlaceWidget = new QWidget(this);
+    convertPlaceWidget->setLayout(convertPlace);
+    convertPlaceWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(convertPlaceWidget);
     buttons->addWidget(ButtonSave);
+    buttons->addStretch();
 
     PanelGIF = new QFrame(this);
     PanelGIF->setObjectName("PanelGIF");
@@ -141,6 +148,11 @@ void Tavi2gifF::openVideo(const QString& path)
 {
     fileName_ = path;
     if (Animate->open(path.toStdString())) {
+        // The window grows to show the video, and the GIF made of it, at their size.
+        const QSize size = previewSize(Animate->currentFrame().width(), Animate->currentFrame().height());
+        Animate->setMinimumSize(size);
+        GIFPicture->setMinimumSize(size);
+        adjustSize();
         Animate->start();
         aviStack_->setCurrentWidget(Animate);
         Animate->show();

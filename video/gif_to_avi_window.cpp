@@ -11,6 +11,7 @@
 #include "video/conversion/gif_to_avi.h"
 #include "video/conversion/video_messages.h"
 #include "video/panel_heading.h"
+#include "video/preview_size.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -52,13 +53,19 @@ Tgif2aviF::Tgif2aviF(QWidget* parent, ConverterHooks hooks)
     ButtonAbort->setObjectName("ButtonAbort");
     ButtonAbort->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(ButtonOpen);
     // "Abort" takes the place of "Save AVI" while a conversion runs.
     auto* savePlace = new QStackedLayout;
+    savePlace->setContentsMargins(0, 0, 0, 0);
     savePlace->setStackingMode(QStackedLayout::StackAll);
     savePlace->addWidget(ButtonSave);
     savePlace->addWidget(ButtonAbort);
-    buttons->addLayout(savePlace);
+    auto* savePlaceWidget = new QWidget(this);
+    savePlaceWidget->setLayout(savePlace);
+    savePlaceWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(savePlaceWidget);
+    buttons->addStretch();
 
     PanelAVI = new QFrame(this);
     PanelAVI->setObjectName("PanelAVI");
@@ -139,6 +146,10 @@ bool Tgif2aviF::openGif(const QString& path)
     if (read.Image->GetEmpty())
         return false;
     gif_ = std::move(read.Image);
+    // The window grows to show the animation at its size.
+    GIFPicture->setMinimumSize(previewSize(gif_->GetWidth(), gif_->GetHeight()));
+    Animate->setMinimumSize(GIFPicture->minimumSize());
+    adjustSize();
     GIFPicture->play(*gif_);
     fileName_ = path;
     ButtonSave->setEnabled(true);

@@ -238,3 +238,4 @@ TEST(AviToGifWindow, AFileThatDoesNotPlaySaysSoAndConvertingItReportsWhy)
     EXPECT_FALSE(window.ButtonSave->isEnabled());
     EXPECT_TRUE(window.ButtonOpen->isEnabled());
 }
+

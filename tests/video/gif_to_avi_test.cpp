@@ -13,6 +13,9 @@
 #include "video/conversion/video_error.h"
 #include "video/conversion/video_messages.h"
 #include "video/conversion/video_reader.h"
+#include "video/conversion/video_to_gif.h"
+#include "gif/gif_graphic_control_extension.h"
+#include "gif/gif_sub_image.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +211,33 @@ TEST(GifToAvi, FramesReadBackThroughFfmpegAsTheAnimationShowsThem)
             ++count;
         }
         EXPECT_EQ(count, shown.frames.size());
+        // Read again from the start, and from the last frame: the palette stays.
+        for (const std::size_t first : {std::size_t(0), shown.frames.size() - 1}) {
+            reader.seek(double(first) * aviScale(*gif) / 65.0);
+            ASSERT_TRUE(reader.readFrame(frame));
+            EXPECT_TRUE(frame.samePixels(shown.frames[first].screen)) << "from frame " << first;
+        }
     }
+}
+
+TEST(GifToAvi, AnAnimationComesBackFromItsAviUnchanged)
+{
+    ScratchDir dir("gif2avi-back");
+    auto gif = gifOf(composedAnimation());
+    ASSERT_TRUE(convertGifToAvi(*gif, dir / "a.avi"));
+    // At most 256 colours go through the AVI exactly and come back in one palette made of them.
+    VideoToGifOptions options;
+    options.animationPalette = true;
+    options.dither = dtNearest;
+    TGIFImage back;
+    ASSERT_TRUE(convertVideoToGifImage(dir / "a.avi", back, options));
+    const TGIFAnimationRender before = RenderAnimation(*gif);
+    const TGIFAnimationRender after = RenderAnimation(back);
+    ASSERT_EQ(after.frames.size(), before.frames.size());
+    for (std::size_t i = 0; i < before.frames.size(); ++i)
+        EXPECT_TRUE(after.frames[i].screen.samePixels(before.frames[i].screen)) << "frame " << i;
+    // The delay comes back as the AVI's frame time: 10 / 65 seconds.
+    EXPECT_EQ(back.Images().Items(0).GraphicControl->Delay(), 15);
 }
 
 TEST(GifToAvi, AbortLeavesNoFileAndTheOldOneAsItWas)

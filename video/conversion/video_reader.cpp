@@ -59,6 +59,7 @@ void quietLibraries()
 
 struct VideoReader::Impl {
     std::filesystem::path path;
+    int outputWidth = 0;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecFreer> codec;
     std::unique_ptr<AVFrame, FrameFreer> decoded;
@@ -77,6 +78,9 @@ struct VideoReader::Impl {
     std::int64_t framesRead = 0;
     bool anyFrame = false;    // some frame ever decoded
     int lastError = 0;        // the last decoder error, for the report when nothing decodes
+
+    // Opens the file and its decoder (again), positioned at the start of the stream.
+    void open();
 
     VideoError error(const char* reason, int code = 0) const
     {
@@ -160,13 +164,15 @@ struct VideoReader::Impl {
     }
 };
 
-VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : impl_(std::make_unique<Impl>())
+void VideoReader::Impl::open()
 {
-    quietLibraries();
-    Impl& d = *impl_;
-    d.path = path;
+    Impl& d = *this;
+    format.reset();
+    codec.reset();
+    scaler.reset();
+
     AVFormatContext* opened = nullptr;
-    if (const int code = avformat_open_input(&opened, path.string().c_str(), nullptr, nullptr); code < 0)
+    if (const int code = avformat_open_input(&opened, d.path.string().c_str(), nullptr, nullptr); code < 0)
         throw d.error(videomsg::OpenFileFailed, code);
     d.format.reset(opened);
     if (const int code = avformat_find_stream_info(d.format.get(), nullptr); code < 0)
@@ -183,7 +189,7 @@ VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : i
     d.stream = d.format->streams[d.streamIndex];
     const AVCodec* decoder = avcodec_find_decoder(d.stream->codecpar->codec_id);
     if (decoder == nullptr)
-        throw VideoError(videomsg::StartDecompressionFailed, path,
+        throw VideoError(videomsg::StartDecompressionFailed, d.path,
                          std::string("no decoder for ") + avcodec_get_name(d.stream->codecpar->codec_id));
     d.codec.reset(avcodec_alloc_context3(decoder));
     if (!d.codec)
@@ -193,10 +199,14 @@ VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : i
     d.codec->thread_count = 0; // as many as the machine has
     if (const int code = avcodec_open2(d.codec.get(), decoder, nullptr); code < 0)
         throw d.error(videomsg::StartDecompressionFailed, code);
-    d.decoded.reset(av_frame_alloc());
-    d.packet.reset(av_packet_alloc());
+    if (!d.decoded)
+        d.decoded.reset(av_frame_alloc());
+    if (!d.packet)
+        d.packet.reset(av_packet_alloc());
     if (!d.decoded || !d.packet)
         throw d.error(videomsg::StartDecompressionFailed);
+    d.inputEnded = false;
+    d.drained = false;
 
     const int sourceWidth = d.stream->codecpar->width;
     const int sourceHeight = d.stream->codecpar->height;
@@ -204,13 +214,13 @@ VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : i
         throw d.error(videomsg::StreamInfoFailed);
     d.width = sourceWidth;
     d.height = sourceHeight;
-    if (outputWidth > 0 && outputWidth != sourceWidth) {
-        d.width = outputWidth;
+    if (d.outputWidth > 0 && d.outputWidth != sourceWidth) {
+        d.width = d.outputWidth;
         d.height = int(std::max<std::int64_t>(
-            1, (std::int64_t(sourceHeight) * outputWidth + sourceWidth / 2) / sourceWidth));
+            1, (std::int64_t(sourceHeight) * d.outputWidth + sourceWidth / 2) / sourceWidth));
     }
     if (d.width > 65535 || d.height > 65535 || std::int64_t(d.width) * d.height > GIFLimits().MaxFramePixels)
-        throw VideoError(videomsg::FrameTooLarge, path,
+        throw VideoError(videomsg::FrameTooLarge, d.path,
                          std::to_string(d.width) + " x " + std::to_string(d.height) + " pixels");
 
     AVRational frameRate = d.stream->avg_frame_rate;
@@ -224,6 +234,14 @@ VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : i
         d.rate = std::max(0, d.stream->time_base.den);
     }
     d.startTimestamp = d.stream->start_time != AV_NOPTS_VALUE ? d.stream->start_time : 0;
+}
+
+VideoReader::VideoReader(const std::filesystem::path& path, int outputWidth) : impl_(std::make_unique<Impl>())
+{
+    quietLibraries();
+    impl_->path = path;
+    impl_->outputWidth = outputWidth;
+    impl_->open();
 }
 
 VideoReader::~VideoReader() = default;
@@ -262,16 +280,22 @@ void VideoReader::seek(double seconds)
 {
     Impl& d = *impl_;
     seconds = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
-    const double base = av_q2d(d.stream->time_base);
-    const std::int64_t target = d.startTimestamp + (base > 0 ? std::int64_t(seconds / base) : 0);
-    if (av_seek_frame(d.format.get(), d.streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(d.format.get(), d.streamIndex, d.startTimestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
-    avcodec_flush_buffers(d.codec.get());
-    d.inputEnded = false;
-    d.drained = false;
+    // Opened afresh: demuxers hand some of a stream's state to the decoder with its first packet
+    // only (the palette of an 8-bit AVI), which a seek back to the start would lose.
+    d.open();
     d.framesRead = 0;
     // A small tolerance keeps a frame whose time is the asked one but for rounding.
     d.skipBefore = seconds > 0 ? seconds - 1e-6 : -1;
+    // Paletted streams are read from the start up to the time, for the same reason; others go
+    // to the key frame before it.
+    if (seconds > 0 && d.stream->codecpar->format != AV_PIX_FMT_PAL8) {
+        const double base = av_q2d(d.stream->time_base);
+        const std::int64_t target = d.startTimestamp + (base > 0 ? std::int64_t(seconds / base) : 0);
+        if (av_seek_frame(d.format.get(), d.streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0)
+            avcodec_flush_buffers(d.codec.get());
+        else
+            d.open();
+    }
 }
 
 bool VideoReader::readFrame(Bitmap& frame, double* seconds)
