@@ -3,6 +3,8 @@
 #include "color/window/painter_reduce_window.h"
 #include "editor/preview_image.h"
 #include "editor/tool_windows.h"
+#include "video/avi_to_gif_window.h"
+#include "video/gif_to_avi_window.h"
 #include "platform/bitmap.h"
 
 #include "platform/exceptions.h"
