@@ -10,21 +10,13 @@
 // limit for long videos); an aborted or failed conversion leaves the GIF picture empty and
 // "Save GIF" disabled.
 
-#include "video/converter_hooks.h"
-
-#include <QWidget>
+#include "video/converter_window.h"
 
 #include <memory>
 
-class QFileDialog;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class TAviPlayer;
 class TGIFImage;
-class TPreviewImage;
 
-class Tavi2gifF : public QWidget {
+class Tavi2gifF : public TConverterWindow {
     Q_OBJECT
 public:
     explicit Tavi2gifF(QWidget* parent = nullptr, ConverterHooks hooks = ConverterHooks());
@@ -34,43 +26,22 @@ public:
     const QString& fileName() const { return fileName_; }
     // The GIF the last complete conversion made (null when there is none).
     const TGIFImage* gif() const { return gif_.get(); }
-    bool converting() const { return converting_; }
 
     // The commands, as the buttons run them.
     void OpenAVIClick();
     // Opens path as "Open AVI" does after its dialog.
     void openVideo(const QString& path);
     void ConvertClick();
-    void AbortClick();
     void SaveGIFClick();
 
-    QWidget* PanelAVI = nullptr;
-    QLabel* LabelAVI = nullptr;
-    // The panel's own caption, in its middle where the player is when that is hidden.
-    QLabel* PanelAVICaption = nullptr;
-    TAviPlayer* Animate = nullptr;
     QPushButton* ButtonOpen = nullptr;
     QPushButton* ButtonConvert = nullptr;
-    QPushButton* ButtonAbort = nullptr;
     QPushButton* ButtonSave = nullptr;
-    QWidget* PanelGIF = nullptr;
-    QLabel* LabelGIF = nullptr;
-    TPreviewImage* GIFPicture = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QFileDialog* OpenDialog = nullptr;
-    QFileDialog* SaveDialog = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void clearGif();
     void convert();
 
-    ConverterHooks hooks_;
-    class QStackedLayout* aviStack_ = nullptr; // the player or the panel's caption
     QString fileName_;
     std::unique_ptr<TGIFImage> gif_;
-    bool abort_ = false;
-    bool converting_ = false;
 };

@@ -8,22 +8,13 @@
 // frame; "Abort" or closing the window stops it, and no AVI file is left behind then (the file
 // is written under a temporary name and renamed only when complete).
 
-#include "video/converter_hooks.h"
-
-#include <QWidget>
+#include "video/converter_window.h"
 
 #include <memory>
 
-class QFileDialog;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QStackedLayout;
-class TAviPlayer;
 class TGIFImage;
-class TPreviewImage;
 
-class Tgif2aviF : public QWidget {
+class Tgif2aviF : public TConverterWindow {
     Q_OBJECT
 public:
     explicit Tgif2aviF(QWidget* parent = nullptr, ConverterHooks hooks = ConverterHooks());
@@ -32,39 +23,18 @@ public:
     // The GIF opened, then the AVI written (empty before).
     const QString& fileName() const { return fileName_; }
     const TGIFImage* gif() const { return gif_.get(); }
-    bool converting() const { return converting_; }
 
     void OpenGIFClick();
     // Opens path as "Open GIF" does after its dialog; false when it holds no animation.
     bool openGif(const QString& path);
     void SaveAVIClick();
-    void AbortClick();
 
-    QWidget* PanelGIF = nullptr;
-    QLabel* LabelGIF = nullptr;
-    TPreviewImage* GIFPicture = nullptr;
     QPushButton* ButtonOpen = nullptr;
     QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonAbort = nullptr;
-    QWidget* PanelAVI = nullptr;
-    QLabel* LabelAVI = nullptr;
-    QLabel* PanelAVICaption = nullptr;
-    TAviPlayer* Animate = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QFileDialog* OpenDialog = nullptr;
-    QFileDialog* SaveDialog = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void save(const QString& path);
-    void showAviPreview(const QString& path);
 
-    ConverterHooks hooks_;
-    QStackedLayout* aviStack_ = nullptr;
     QString fileName_;
     std::unique_ptr<TGIFImage> gif_;
-    bool abort_ = false;
-    bool converting_ = false;
 };
