@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,10 +132,8 @@ void Tavi2gifF::SaveGIFClick()
 {
     if (!gif_ || converting_)
         return;
-    const QFileInfo video(fileName_);
-    SaveDialog->setDirectory(video.absolutePath());
-    SaveDialog->selectFile(video.completeBaseName() + ".gif");
-    const QString chosen = hooks_.chooseFile(SaveDialog);
+    // The video's name with ".gif" proposed.
+    const QString chosen = askSaveFile(fileName_, "gif");
     if (chosen.isEmpty())
         return;
     try {

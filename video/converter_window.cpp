@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -107,6 +108,14 @@ QFileDialog* TConverterWindow::makeFileDialog(const QString& name, const QString
     dialog->setDefaultSuffix(suffix);
     dialog->setNameFilters(filters);
     return dialog;
+}
+
+QString TConverterWindow::askSaveFile(const QString& source, const QString& suffix)
+{
+    const QFileInfo file(source);
+    SaveDialog->setDirectory(file.absolutePath());
+    SaveDialog->selectFile(file.completeBaseName() + "." + suffix);
+    return hooks_.chooseFile(SaveDialog);
 }
 
 bool TConverterWindow::showVideo(const QString& path)

@@ -52,6 +52,9 @@ protected:
     // A file dialog of the window with its title, suffix and filters.
     QFileDialog* makeFileDialog(const QString& name, const QString& title, bool save, const QString& suffix,
                                 const QStringList& filters);
+    // Runs the save dialog with source's name, in its folder, with the extension suffix
+    // proposed; returns the chosen file, empty when cancelled.
+    QString askSaveFile(const QString& source, const QString& suffix);
     // Plays the video in the AVI panel; when it cannot be played, the panel says so. Returns
     // whether it plays.
     bool showVideo(const QString& path);

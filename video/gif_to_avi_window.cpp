@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,10 +91,7 @@ void Tgif2aviF::SaveAVIClick()
     if (!gif_ || converting_)
         return;
     // The GIF's name with ".avi", in its folder, proposed; nothing is written without asking.
-    const QFileInfo source(fileName_);
-    SaveDialog->setDirectory(source.absolutePath());
-    SaveDialog->selectFile(source.completeBaseName() + ".avi");
-    const QString chosen = hooks_.chooseFile(SaveDialog);
+    const QString chosen = askSaveFile(fileName_, "avi");
     if (chosen.isEmpty())
         return;
     try {
