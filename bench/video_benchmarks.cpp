@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Makes a video of seconds at 25 frames a second: the photo filling the frame, a test pattern
-// moving over it along a curve and a clock counting in one corner.
+// (with its own moving parts) travelling over it along a curve, and a bar sliding along the top.
 bool makeVideo(const fs::path& photo, const fs::path& out, int width, int height, int seconds)
 {
     const int box = height / 3;
@@ -33,7 +33,7 @@ bool makeVideo(const fs::path& photo, const fs::path& out, int width, int height
         "[1:v]scale=" + std::to_string(box * 4 / 3) + ":" + std::to_string(box) + "[fg];" +
         "[bg][fg]overlay=x='mod(t*" + std::to_string(width / 5) + "\\," + std::to_string(width - box * 4 / 3) +
         ")':y='" + std::to_string((height - box) / 2) + "+" + std::to_string(height / 4) + "*sin(t*1.3)':shortest=1," +
-        "drawbox=x=8:y=8:w='40+mod(n\\,80)':h=16:color=yellow@0.8:t=fill";
+        "drawbox=x='mod(t*40\\," + std::to_string(width - 80) + ")':y=8:w=80:h=16:color=yellow@0.8:t=fill";
     return runTool({"ffmpeg", "-v", "error", "-y", "-loop", "1", "-framerate", "25", "-i", photo.string(), "-f", "lavfi",
                     "-i", "testsrc2=size=320x240:rate=25", "-filter_complex", filter, "-t", std::to_string(seconds),
                     "-r", "25", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p",
