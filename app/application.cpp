@@ -6,6 +6,8 @@
 #include "color/window/painter_reduce_window.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"
+#include "video/avi_to_gif_window.h"
+#include "video/gif_to_avi_window.h"
 
 #include <QMessageBox>
 

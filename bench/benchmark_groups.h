@@ -25,6 +25,8 @@ void runWizardBenchmarks(const BenchOptions& options, FigureTable& table);
 void runEffectBenchmarks(const BenchOptions& options, FigureTable& table);
 // The GIF Explorer window opening an animation (needs a QApplication, offscreen).
 void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
+// Video to GIF beside FFmpeg's palettegen and paletteuse.
+void runVideoBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
 // reduction to the written file, with the heap it took beyond what was in use before.

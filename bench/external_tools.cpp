@@ -1,5 +1,7 @@
 #include "bench/external_tools.h"
 
+#include "bench/measured_process.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -26,31 +28,7 @@ bool toolAvailable(const std::string& program)
     return false;
 }
 
-int runTool(const std::vector<std::string>& arguments)
-{
-    if (arguments.empty())
-        return -1;
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runTool(const std::vector<std::string>& arguments) { return runMeasured(arguments).status; }
 
 void writePpm(const std::filesystem::path& path, const Bitmap& bitmap)
 {

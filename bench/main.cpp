@@ -92,6 +92,8 @@ int main(int argc, char** argv)
             runWizardBenchmarks(options, table);
         if (options.only.empty() || options.only == "explorer")
             runExplorerBenchmarks(options, table);
+        if (options.only.empty() || options.only == "video")
+            runVideoBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

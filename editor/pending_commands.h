@@ -15,8 +15,6 @@ inline constexpr std::string_view kPendingCommands[] = {
     "Edit1", "btnedit",
     // QuickBack backgrounds, Painter Effects
     "Backgrounds1", "Effect1",
-    // The video converters
-    "AVItoGIFconverter1", "GIFtoAVIconverter1",
 };
 
 // Disables the pending commands of window and gives each the hint.

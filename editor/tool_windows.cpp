@@ -29,13 +29,3 @@ TPainterQBF::TPainterQBF(QWidget* parent)
 }
 
 TDrawF::TDrawF(QWidget* parent) : ToolWindowPlaceholder("DrawF", "Zoetra Draw", "The Draw window", parent) {}
-
-Tavi2gifF::Tavi2gifF(QWidget* parent)
-    : ToolWindowPlaceholder("avi2gifF", "AVI to GIF converter", "The AVI to GIF converter", parent)
-{
-}
-
-Tgif2aviF::Tgif2aviF(QWidget* parent)
-    : ToolWindowPlaceholder("gif2aviF", "GIF to AVI converter", "The GIF to AVI converter", parent)
-{
-}

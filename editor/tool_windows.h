@@ -35,15 +35,3 @@ class TDrawF : public ToolWindowPlaceholder {
 public:
     explicit TDrawF(QWidget* parent = nullptr);
 };
-
-class Tavi2gifF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit Tavi2gifF(QWidget* parent = nullptr);
-};
-
-class Tgif2aviF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit Tgif2aviF(QWidget* parent = nullptr);
-};

@@ -206,8 +206,8 @@ const MenuRow kMainMenu[] = {
     {"AccentColor1", "&Accent Color...", "", true},
     {"Tools1", "&Tools", "", true},
     {"GIFExplorer1", "&GIF Explorer", "", true},
-    {"AVItoGIFconverter1", "AVI to GIF converter", "", false},
-    {"GIFtoAVIconverter1", "GIF to AVI converter", "", false},
+    {"AVItoGIFconverter1", "AVI to GIF converter", "", true},
+    {"GIFtoAVIconverter1", "GIF to AVI converter", "", true},
     {"Help1", "&Help", "", true},
     {"Contents1", "&Contents", "F1", true},
     {"About1", "&About", "", true},
@@ -467,20 +467,19 @@ TEST_F(MainWindowTest, NewAsksBeforeErasingTheFrames)
     EXPECT_EQ(window_->clearFrames, 1);
 }
 
-TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindowsOnceTheyAreBuilt)
+TEST_F(MainWindowTest, ToolsMenuShowsTheToolWindows)
 {
     QWidget explorer, aviToGif, gifToAvi;
     window_->setToolWindows(&explorer, &aviToGif, &gifToAvi);
-    // The converters are not built yet: their items are disabled and choosing them shows nothing.
-    window_->AVItoGIFconverter1->trigger();
-    EXPECT_FALSE(aviToGif.isVisible());
+    // Every tool window is built: its item shows it.
     EXPECT_TRUE(window_->GIFExplorer1->isEnabled());
     window_->GIFExplorer1->trigger();
     EXPECT_TRUE(explorer.isVisible());
     EXPECT_FALSE(aviToGif.isVisible());
-    window_->AVItoGIFconverter1Click();
+    window_->AVItoGIFconverter1->trigger();
     EXPECT_TRUE(aviToGif.isVisible());
-    window_->GIFtoAVIconverter1Click();
+    EXPECT_FALSE(gifToAvi.isVisible());
+    window_->GIFtoAVIconverter1->trigger();
     EXPECT_TRUE(gifToAvi.isVisible());
 }
 

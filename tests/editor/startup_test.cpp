@@ -4,6 +4,8 @@
 #include "editor/preview_image.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"
+#include "video/avi_to_gif_window.h"
+#include "video/gif_to_avi_window.h"
 #include "platform/bitmap.h"
 
 #include "platform/exceptions.h"

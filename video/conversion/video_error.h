@@ -1,0 +1,20 @@
+#pragma once
+// VideoError: a failure of reading or writing a video. reason() is the fixed text of what
+// failed ("Failed to open AVI file", ...), so callers and tests can tell the failures apart;
+// what() adds the file it concerns and, when the library gave one, its own explanation, so
+// the person reading the message knows which file to look at.
+
+#include "platform/exceptions.h"
+
+#include <filesystem>
+#include <string>
+
+class VideoError : public Exception {
+public:
+    VideoError(const std::string& reason, const std::filesystem::path& file, const std::string& detail = {});
+
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
