@@ -228,8 +228,9 @@ TEST(VideoToGif, OptimizedFileLeavesOutRepeatsAndShowsTheSameFrames)
         // and, dithered frame by frame, the rows below it that the error reaches.
         for (int k = 1; k < 9; ++k) {
             EXPECT_GE(small->Images().Items(k).Top(), 30) << "frame " << k;
-            if (animationPalette) // dithering that holds still changes nothing else
+            if (animationPalette) { // dithering that holds still changes nothing else
                 EXPECT_LE(small->Images().Items(k).Height(), 8) << "frame " << k;
+            }
         }
     }
 }
