@@ -571,6 +571,10 @@ struct Canvas::Figure {
     bool full = true;
     double ex1 = 0, ey1 = 0, ex2 = 0, ey2 = 0, side = 1;
     double rcx = 0, rcy = 0; // corner ellipse half-axes
+    // The start and end rays with y pointing up, their squared lengths, and whether the sector
+    // spans at most half a turn: inSector's quick test by cross products.
+    double rayStartX = 0, rayStartY = 0, rayEndX = 0, rayEndY = 0, rayStartSquared = 0, rayEndSquared = 0;
+    bool narrow = false;
 
     static double angleOf(double dx, double dy)
     {
@@ -609,6 +613,10 @@ struct Canvas::Figure {
             full = span == 0.0 || (ux * vy - uy * vx == 0.0 && ux * vx + uy * vy >= 0.0);
             if (full)
                 span = kTwoPi;
+            rayStartX = ux, rayStartY = -uy, rayEndX = vx, rayEndY = -vy;
+            rayStartSquared = ux * ux + uy * uy;
+            rayEndSquared = vx * vx + vy * vy;
+            narrow = span <= std::numbers::pi;
             if (kind == Kind::Chord && !full && a > 0 && b > 0) {
                 pointOnEllipse(angle1, ex1, ey1);
                 pointOnEllipse(angle1 + span, ex2, ey2);
@@ -634,6 +642,20 @@ struct Canvas::Figure {
         const double dx = px - cx, dy = py - cy;
         if (dx == 0 && dy == 0)
             return true;
+        // Away from the lines of both rays the signs of the cross products decide, without an
+        // arctangent: towardStart > 0 when the point lies counter-clockwise of the start ray,
+        // towardEnd > 0 when the end ray lies counter-clockwise of the point. A sector of at most
+        // half a turn holds the points with both positive; a wider one all but those with both
+        // negative (the open sector from the end ray round to the start ray). Points within about
+        // 1e-9 radians of either line take the angles below, so the result is the angles' own.
+        const double x = dx, y = -dy;
+        const double towardStart = rayStartX * y - rayStartY * x;
+        const double towardEnd = x * rayEndY - y * rayEndX;
+        const double lengthSquared = x * x + y * y;
+        constexpr double kMarginSquared = 1e-18;
+        if (towardStart * towardStart > kMarginSquared * rayStartSquared * lengthSquared &&
+            towardEnd * towardEnd > kMarginSquared * rayEndSquared * lengthSquared)
+            return narrow ? towardStart > 0 && towardEnd > 0 : !(towardStart < 0 && towardEnd < 0);
         double rel = angleOf(dx, dy) - angle1;
         if (rel < 0)
             rel += kTwoPi;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QRegion>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -345,6 +347,56 @@ TEST(Canvas, PieRunsCounterClockwiseFromTheFirstRayToTheSecond)
     EXPECT_EQ(o.pixel(4, 4), clRed);
     EXPECT_EQ(o.pixel(11, 11), clRed);
     EXPECT_EQ(o.pixel(4, 11), clRed);
+}
+
+TEST(Canvas, PieFillHoldsThePixelCentresInTheEllipseBetweenTheRaysAngles)
+{
+    // The fill against the rule written with angles: a pixel belongs when its centre lies in
+    // the ellipse and its angle, counter-clockwise on screen from the first ray, is at most the
+    // angle of the second ray. Rays of every kind: through pixel centres and corners, on the
+    // axes, half a turn apart, narrow and wide sectors, boxes of odd and even sizes.
+    const double twoPi = 2 * std::acos(-1.0);
+    auto angle = [&](double dx, double dy) {
+        double t = std::atan2(-dy, dx);
+        return t < 0 ? t + twoPi : t;
+    };
+    std::uint32_t seed = 11;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int w = 3 + next(40), h = 3 + next(30);
+        const int x3 = next(w + 1), y3 = next(h + 1), x4 = next(w + 1), y4 = next(h + 1);
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " rays " << x3 << "," << y3 << " " << x4 << "," << y4);
+        Bitmap b = whiteBitmap(w, h);
+        Canvas& c = blackPenRedBrush(b);
+        c.pen.style = PenStyle::Clear;
+        c.pie(0, 0, w, h, x3, y3, x4, y4);
+        const double cx = w / 2.0, cy = h / 2.0;
+        const double a1 = angle(x3 - cx, y3 - cy);
+        double span = angle(x4 - cx, y4 - cy) - a1;
+        if (span < 0)
+            span += twoPi;
+        const double ux = x3 - cx, uy = y3 - cy, vx = x4 - cx, vy = y4 - cy;
+        if (span == 0.0 || (ux * vy - uy * vx == 0.0 && ux * vx + uy * vy >= 0.0))
+            span = twoPi;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double ex = (px - cx) / (w / 2.0), ey = (py - cy) / (h / 2.0);
+                bool in = ex * ex + ey * ey <= 1.0;
+                if (in && !(px == cx && py == cy)) {
+                    double rel = angle(px - cx, py - cy) - a1;
+                    if (rel < 0)
+                        rel += twoPi;
+                    in = rel <= span;
+                }
+                wrong += in != (b.pixel(x, y) == clRed);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(Canvas, ChordCutsAlongTheLineBetweenTheArcEnds)
