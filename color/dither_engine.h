@@ -72,6 +72,15 @@ public:
             throw ERangeError("Dither column out of range");
         column_ += direction_;
     }
+    // SkipPixel count times: the count pixels from CurrentColumn on in ScanDirection, all of
+    // them inside the row.
+    void SkipPixels(int count)
+    {
+        const int last = column_ + (count - 1) * direction_;
+        if (count <= 0 || unsigned(column_) >= unsigned(width_) || unsigned(last) >= unsigned(width_))
+            throw ERangeError("Dither column out of range");
+        column_ += count * direction_;
+    }
 
 protected:
     // One pixel of an error-diffusion ditherer: each channel is corrected by the error share

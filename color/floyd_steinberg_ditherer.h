@@ -38,6 +38,23 @@ public:
         column_ += direction_;
     }
 
+    // SkipPixel count times. After two skipped pixels nothing is carried any more, so the
+    // buffer entries behind the rest of the run are zeros.
+    void SkipPixels(int count)
+    {
+        const int last = column_ + (count - 1) * direction_;
+        if (count <= 0 || unsigned(column_) >= unsigned(width_) || unsigned(last) >= unsigned(width_))
+            throw ERangeError("Dither column out of range");
+        const int carried = count < 2 ? count : 2;
+        for (int i = 0; i < carried; ++i)
+            SkipPixel();
+        for (int i = carried; i < count; ++i) {
+            for (int c = 0; c < 3; ++c)
+                buffer_.at(0, c, column_)[-direction_] = 0;
+            column_ += direction_;
+        }
+    }
+
     template <class Lookup>
     std::uint8_t ditherWith(Lookup& lookup, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                             std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue)

@@ -42,13 +42,30 @@ void walk(Run& run, Ditherer& ditherer, Lookup& lookup)
         std::uint8_t* dst = writer.RowPointer(y);
         const std::uint8_t* heldSource = run.hold ? run.hold->previousSource->scanLine(y) : nullptr;
         const std::uint8_t* heldIndex = run.hold ? run.hold->previousResult->scanLine(y) : nullptr;
+        // A pixel is held when its source equals the frame before and its index is an entry.
+        const auto held = [&](int x) {
+            return heldIndex[x] < entries && std::equal(src + 3 * x, src + 3 * x + 3, heldSource + 3 * x);
+        };
         int x = ditherer.CurrentColumn();
+        if (heldSource && std::equal(src, src + 3 * std::size_t(width), heldSource) &&
+            std::all_of(heldIndex, heldIndex + width, [entries](std::uint8_t i) { return i < entries; })) {
+            // A row that did not change is the row before, without a pixel of diffusion.
+            std::copy(heldIndex, heldIndex + width, dst);
+            ditherer.SkipPixels(width);
+            x = ditherer.CurrentColumn();
+        }
         while (x >= 0 && x < width) {
-            const std::uint8_t* p = src + 3 * x;
-            if (heldSource && heldIndex[x] < entries && std::equal(p, p + 3, heldSource + 3 * x)) {
-                dst[x] = heldIndex[x];
-                ditherer.SkipPixel();
+            if (heldSource && held(x)) {
+                // The whole run of held pixels in the walk's direction at once.
+                const int step = ditherer.ScanDirection();
+                int count = 1;
+                for (int next = x + step; next >= 0 && next < width && held(next); next += step)
+                    ++count;
+                for (int i = 0; i < count; ++i)
+                    dst[x + i * step] = heldIndex[x + i * step];
+                ditherer.SkipPixels(count);
             } else {
+                const std::uint8_t* p = src + 3 * x;
                 std::uint8_t r, g, b;
                 dst[x] = ditherer.ditherWith(lookup, p[2], p[1], p[0], r, g, b);
             }

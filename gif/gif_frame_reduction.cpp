@@ -65,7 +65,7 @@ void reduceFrameToPalette(Bitmap& bitmap, FramePaletteLookups& palette, TDitherM
 {
     const bool transparent = bitmap.transparent();
     const Palette& colors = palette.colors(transparent);
-    Bitmap source(bitmap);
+    Bitmap source(std::move(bitmap)); // replaced by the result below
     source.setPixelFormat(pf24bit);
     Bitmap reduced = ReduceToPaletteWith(source, colors, palette.lookup(transparent), dither, hold);
     if (transparent && !reduced.empty()) {

@@ -30,8 +30,10 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
             transparent |= frame.bitmap != nullptr && frame.transparent;
         palette.emplace(makeAnimationPalette(frames, transparent || options.merge ? 255 : 256));
     }
-    // The frame before, as source and as reduced, for dithering that holds still.
-    Bitmap previousSource;
+    // The frame before, as source and as reduced, for dithering that holds still. The source is
+    // the caller's frame itself when it has 24 bits per pixel, else a 24-bit copy.
+    const Bitmap* previousSource = nullptr;
+    Bitmap previousSourceCopy;
     Bitmap previousResult;
     for (const AssemblyFrame& frame : frames) {
         if (frame.bitmap == nullptr)
@@ -42,10 +44,15 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         work.setTransparent(frame.transparent);
         if (palette && options.stableDither) {
             // The first frame has no frame before: the hold then only sets the error share.
-            const TReductionHold hold{&previousSource, &previousResult, TReductionHold::kStableErrorShare};
+            const TReductionHold hold{previousSource, &previousResult, TReductionHold::kStableErrorShare};
             reduceFrameToPalette(work, *palette, options.paletteDither, &hold);
-            previousSource = *frame.bitmap;
-            previousSource.setPixelFormat(pf24bit);
+            if (frame.bitmap->pixelFormat() == pf24bit) {
+                previousSource = frame.bitmap;
+            } else {
+                previousSourceCopy = *frame.bitmap;
+                previousSourceCopy.setPixelFormat(pf24bit);
+                previousSource = &previousSourceCopy;
+            }
             previousResult = work;
         } else if (palette) {
             reduceFrameToPalette(work, *palette, options.paletteDither);

@@ -246,3 +246,39 @@ TEST(Ditherers, ExactPaletteColourHasNoError)
 }
 
 } // namespace
+
+TEST(Ditherers, SkippingARunIsSkippingItsPixelsOneByOne)
+{
+    // Floyd-Steinberg carries error along the row, so a skipped run must leave the same buffer
+    // as its pixels skipped one at a time: runs of every length, whole rows, both directions.
+    const int width = 13;
+    auto held = [](int x, int y) { return y == 3 || (x * 7 + y * 3) % 11 < 4 + y % 3; };
+    TMonochromeLookup one, other;
+    TFloydSteinbergDitherer single(width, one), runs(width, other);
+    for (int y = 0; y < 8; ++y) {
+        SCOPED_TRACE(y);
+        while (single.CurrentColumn() >= 0 && single.CurrentColumn() < width) {
+            const int x = single.CurrentColumn();
+            ASSERT_EQ(runs.CurrentColumn(), x);
+            const std::uint8_t grey = std::uint8_t(40 + 17 * ((x + 2 * y) % 11));
+            if (held(x, y)) {
+                int count = 0;
+                for (int at = x; at >= 0 && at < width && held(at, y); at += single.ScanDirection())
+                    ++count;
+                for (int i = 0; i < count; ++i)
+                    single.SkipPixel();
+                runs.SkipPixels(count);
+            } else {
+                std::uint8_t r, g, b;
+                EXPECT_EQ(single.DitherPixel(grey, grey, grey, r, g, b), runs.DitherPixel(grey, grey, grey, r, g, b));
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            for (int x = -1; x <= width; ++x)
+                ASSERT_EQ(single.bufferEntry(c, x), runs.bufferEntry(c, x)) << "channel " << c << " column " << x;
+        single.StartNextRow();
+        runs.StartNextRow();
+    }
+    EXPECT_THROW(runs.SkipPixels(width + 1), ERangeError);
+    EXPECT_THROW(runs.SkipPixels(0), ERangeError);
+}
