@@ -5,6 +5,8 @@
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 THistogram::THistogram(TGIFColorMap& map) : map_(&map), count_(map.Count()), entries_(std::size_t(map.Count()))
@@ -26,6 +28,14 @@ bool THistogram::ProcessSubImage(TGIFSubImage& frame)
     images_.push_back(&frame);
     const int t = frame.TransparentIndex();
     const bool transparent = t != TGIFSubImage::NoTransparentIndex;
+    if (countWhole(frame, t)) {
+        const bool usesTransparency = t >= 0 && t < 256 && pixelCounts_[std::size_t(t)] > 0;
+        if (transparent && !usesTransparency) {
+            frame.GraphicControl->SetTransparentColorIndex(0);
+            frame.GraphicControl->SetTransparent(false);
+        }
+        return usesTransparency;
+    }
     bool usesTransparency = false;
     bool warned = false;
     for (std::uint8_t& pixel : frame.Data()) {
@@ -53,6 +63,40 @@ bool THistogram::ProcessSubImage(TGIFSubImage& frame)
     return usesTransparency;
 }
 
+bool THistogram::countWhole(TGIFSubImage& frame, int transparentIndex)
+{
+    const std::vector<std::uint8_t>& data = frame.Data();
+    // Four tables, so that runs of one index do not wait on their own count.
+    std::array<std::array<std::uint32_t, 256>, 4> counts{};
+    const std::size_t n = data.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        ++counts[0][data[i]];
+        ++counts[1][data[i + 1]];
+        ++counts[2][data[i + 2]];
+        ++counts[3][data[i + 3]];
+    }
+    for (; i < n; ++i)
+        ++counts[0][data[i]];
+    std::uint64_t largest = 0;
+    for (int v = 0; v < 256; ++v) {
+        pixelCounts_[std::size_t(v)] =
+            std::uint64_t(counts[0][std::size_t(v)]) + counts[1][std::size_t(v)] + counts[2][std::size_t(v)] + counts[3][std::size_t(v)];
+        if (v == transparentIndex)
+            continue;
+        if (pixelCounts_[std::size_t(v)] > 0 && v >= count_)
+            return false; // pixels outside the table: the pixel walk mends and reports them
+        if (v < count_)
+            largest = std::max<std::uint64_t>(largest, entries_[std::size_t(v)].Count + pixelCounts_[std::size_t(v)]);
+    }
+    if (largest >= std::numeric_limits<std::uint32_t>::max())
+        return false; // a count would reach its limit: the pixel walk stops there
+    for (int v = 0; v < count_ && v < 256; ++v)
+        if (v != transparentIndex)
+            entries_[std::size_t(v)].Count += std::uint32_t(pixelCounts_[std::size_t(v)]);
+    return true;
+}
+
 void THistogram::Prune()
 {
     if (list_.empty())
@@ -76,7 +120,12 @@ void THistogram::MapImages(bool useTransparency, int newTransparent)
         const int t = useTransparency ? frame->TransparentIndex() : TGIFSubImage::NoTransparentIndex;
         if (t != TGIFSubImage::NoTransparentIndex)
             frame->GraphicControl->SetTransparentColorIndex(newTransparent);
+        // The frame's transparent index goes to the new one, every other index through the table.
+        std::uint8_t frameTranslation[256];
+        std::copy(translation, translation + 256, frameTranslation);
+        if (t >= 0 && t < 256)
+            frameTranslation[t] = std::uint8_t(newTransparent);
         for (std::uint8_t& pixel : frame->Data())
-            pixel = pixel == t ? std::uint8_t(newTransparent) : translation[pixel];
+            pixel = frameTranslation[pixel];
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // THistogram: how often each colour of one colour table is used by the frames that use it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     std::vector<THistogramEntry*>& List() { return list_; }
 
 private:
+    // The frame's pixels counted per index at once and added to the entries: true when done.
+    // False, with nothing added, when a pixel lies outside the table or a count would reach its
+    // limit; the pixel-by-pixel walk handles those frames.
+    bool countWhole(TGIFSubImage& frame, int transparentIndex);
+
+    std::array<std::uint64_t, 256> pixelCounts_{};
     TGIFColorMap* map_;
     int count_;
     std::vector<TGIFSubImage*> images_;
