@@ -32,7 +32,6 @@ public:
 
     // Sixteenths of each pixel's error passed on, kept within 0..16 (0: nearest colour).
     void SetErrorShare(int sixteenths) { errorShare_ = sixteenths < 0 ? 0 : (sixteenths > 16 ? 16 : sixteenths); }
-    int ErrorShare() const { return errorShare_; }
 
     int ScanDirection() const { return direction_; }
     int CurrentColumn() const { return column_; }
@@ -76,13 +75,19 @@ public:
     // them inside the row.
     void SkipPixels(int count)
     {
-        const int last = column_ + (count - 1) * direction_;
-        if (count <= 0 || unsigned(column_) >= unsigned(width_) || unsigned(last) >= unsigned(width_))
-            throw ERangeError("Dither column out of range");
+        requireRun(count);
         column_ += count * direction_;
     }
 
 protected:
+    // Refuses a run of count pixels from CurrentColumn on that does not lie inside the row.
+    void requireRun(int count) const
+    {
+        const int last = column_ + (count - 1) * direction_;
+        if (count <= 0 || unsigned(column_) >= unsigned(width_) || unsigned(last) >= unsigned(width_))
+            throw ERangeError("Dither column out of range");
+    }
+
     // One pixel of an error-diffusion ditherer: each channel is corrected by the error share
     // accumulated(channel) with the given rounding and divisor, the lookup chooses the entry
     // for the corrected colour, and spread(channel, error) passes on (corrected - entry colour)

@@ -42,9 +42,7 @@ public:
     // buffer entries behind the rest of the run are zeros.
     void SkipPixels(int count)
     {
-        const int last = column_ + (count - 1) * direction_;
-        if (count <= 0 || unsigned(column_) >= unsigned(width_) || unsigned(last) >= unsigned(width_))
-            throw ERangeError("Dither column out of range");
+        requireRun(count);
         const int carried = count < 2 ? count : 2;
         for (int i = 0; i < carried; ++i)
             SkipPixel();

@@ -90,7 +90,7 @@ void reduceWith(Run& run, Lookup& lookup, TDitherMethod dither)
     switch (dither) {
     case dtNearest: {
         TDitherEngine d(width, lookup);
-        walk(run, d, lookup);
+        walkWith(d);
         return;
     }
     case dtFloydSteinberg: {

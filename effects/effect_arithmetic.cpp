@@ -81,7 +81,6 @@ const Bitmap* prepareSourceAndDestination(const Bitmap& source, Bitmap& destinat
 
 bool copyToDestination(const Bitmap& source, Bitmap& destination)
 {
-    clearUpperVectorState(); // every method passes here before its pixel loop
     if (source.empty())
         return false;
     if (&destination != &source)

@@ -28,18 +28,22 @@ bool THistogram::ProcessSubImage(TGIFSubImage& frame)
     images_.push_back(&frame);
     const int t = frame.TransparentIndex();
     const bool transparent = t != TGIFSubImage::NoTransparentIndex;
-    if (countWhole(frame, t)) {
-        const bool usesTransparency = t >= 0 && t < 256 && pixelCounts_[std::size_t(t)] > 0;
-        if (transparent && !usesTransparency) {
-            frame.GraphicControl->SetTransparentColorIndex(0);
-            frame.GraphicControl->SetTransparent(false);
-        }
-        return usesTransparency;
+    bool usesTransparency = false;
+    if (!countWhole(frame, t, usesTransparency))
+        usesTransparency = countEachPixel(frame, t);
+    if (transparent && !usesTransparency) {
+        frame.GraphicControl->SetTransparentColorIndex(0);
+        frame.GraphicControl->SetTransparent(false);
     }
+    return usesTransparency;
+}
+
+bool THistogram::countEachPixel(TGIFSubImage& frame, int transparentIndex)
+{
     bool usesTransparency = false;
     bool warned = false;
     for (std::uint8_t& pixel : frame.Data()) {
-        if (pixel == t) {
+        if (pixel == transparentIndex) {
             usesTransparency = true;
             continue;
         }
@@ -56,14 +60,10 @@ bool THistogram::ProcessSubImage(TGIFSubImage& frame)
             break;
         ++e.Count;
     }
-    if (transparent && !usesTransparency) {
-        frame.GraphicControl->SetTransparentColorIndex(0);
-        frame.GraphicControl->SetTransparent(false);
-    }
     return usesTransparency;
 }
 
-bool THistogram::countWhole(TGIFSubImage& frame, int transparentIndex)
+bool THistogram::countWhole(TGIFSubImage& frame, int transparentIndex, bool& usesTransparency)
 {
     const std::vector<std::uint8_t>& data = frame.Data();
     // Four tables, so that runs of one index do not wait on their own count.
@@ -78,22 +78,23 @@ bool THistogram::countWhole(TGIFSubImage& frame, int transparentIndex)
     }
     for (; i < n; ++i)
         ++counts[0][data[i]];
+    std::array<std::uint64_t, 256> total{};
     std::uint64_t largest = 0;
-    for (int v = 0; v < 256; ++v) {
-        pixelCounts_[std::size_t(v)] =
-            std::uint64_t(counts[0][std::size_t(v)]) + counts[1][std::size_t(v)] + counts[2][std::size_t(v)] + counts[3][std::size_t(v)];
-        if (v == transparentIndex)
+    for (std::size_t v = 0; v < 256; ++v) {
+        total[v] = std::uint64_t(counts[0][v]) + counts[1][v] + counts[2][v] + counts[3][v];
+        if (int(v) == transparentIndex)
             continue;
-        if (pixelCounts_[std::size_t(v)] > 0 && v >= count_)
+        if (total[v] > 0 && int(v) >= count_)
             return false; // pixels outside the table: the pixel walk mends and reports them
-        if (v < count_)
-            largest = std::max<std::uint64_t>(largest, entries_[std::size_t(v)].Count + pixelCounts_[std::size_t(v)]);
+        if (int(v) < count_)
+            largest = std::max<std::uint64_t>(largest, entries_[v].Count + total[v]);
     }
     if (largest >= std::numeric_limits<std::uint32_t>::max())
         return false; // a count would reach its limit: the pixel walk stops there
-    for (int v = 0; v < count_ && v < 256; ++v)
-        if (v != transparentIndex)
-            entries_[std::size_t(v)].Count += std::uint32_t(pixelCounts_[std::size_t(v)]);
+    for (std::size_t v = 0; v < entries_.size() && v < 256; ++v)
+        if (int(v) != transparentIndex)
+            entries_[v].Count += std::uint32_t(total[v]);
+    usesTransparency = transparentIndex >= 0 && transparentIndex < 256 && total[std::size_t(transparentIndex)] > 0;
     return true;
 }
 

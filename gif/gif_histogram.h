@@ -1,7 +1,6 @@
 #pragma once
 // THistogram: how often each colour of one colour table is used by the frames that use it.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,12 +39,13 @@ public:
     std::vector<THistogramEntry*>& List() { return list_; }
 
 private:
-    // The frame's pixels counted per index at once and added to the entries: true when done.
-    // False, with nothing added, when a pixel lies outside the table or a count would reach its
-    // limit; the pixel-by-pixel walk handles those frames.
-    bool countWhole(TGIFSubImage& frame, int transparentIndex);
-
-    std::array<std::uint64_t, 256> pixelCounts_{};
+    // The frame's pixels counted per index at once and added to the entries, usesTransparency
+    // set: true when done. False, with nothing added or set, when a pixel lies outside the table
+    // or a count would reach its limit; the pixel-by-pixel walk handles those frames.
+    bool countWhole(TGIFSubImage& frame, int transparentIndex, bool& usesTransparency);
+    // The pixel-by-pixel count: stray indexes become 0 (with one warning per frame) and counting
+    // stops at a count's limit. Returns whether the frame shows its transparent index.
+    bool countEachPixel(TGIFSubImage& frame, int transparentIndex);
     TGIFColorMap* map_;
     int count_;
     std::vector<TGIFSubImage*> images_;
