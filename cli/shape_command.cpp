@@ -3,11 +3,11 @@
 
 #include "cli/command.h"
 #include "cli/painting_support.h"
+#include "cli/parse_number.h"
 #include "platform/bitmap.h"
 #include "shapes/shape_kinds.h"
 #include "shapes/shape_painter.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,10 +20,8 @@ constexpr int kMaxPen = 100;
 
 std::optional<int> parseInt(const std::string& text, int lo, int hi)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end || value < lo || value > hi)
+    const auto value = parseWhole<int>(text);
+    if (!value || *value < lo || *value > hi)
         return std::nullopt;
     return value;
 }

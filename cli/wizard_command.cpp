@@ -3,6 +3,7 @@
 // request, assembled into the animation the editor previews.
 
 #include "cli/command.h"
+#include "cli/painting_support.h"
 #include "cli/parse_number.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
@@ -14,9 +15,6 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 
-#include <QGuiApplication>
-
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,17 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::optional<TColor> parseColor(const std::string& text)
-{
-    if (text.size() != 6)
-        return std::nullopt;
-    unsigned value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + 6, value, 16);
-    if (result.ec != std::errc() || result.ptr != text.data() + 6)
-        return std::nullopt;
-    return rgbColor(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
-}
 
 // "A,B" split at its last comma.
 std::optional<std::pair<std::string, std::string>> splitPair(const std::string& text)
@@ -66,18 +53,6 @@ Bitmap readPicture(const std::string& file)
     } catch (const std::exception& e) {
         throw Exception(fileErrorText(file, e.what()));
     }
-}
-
-// Text is drawn through Qt's fonts, which need an application object; no display is used.
-std::unique_ptr<QGuiApplication> textApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zoetra-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int runWizardCommand(const std::vector<std::string>& args)
@@ -131,10 +106,10 @@ int runWizardCommand(const std::vector<std::string>& args)
             settings.text.font.name = pair->first;
             settings.text.font.size = *size;
         } else if (option == "--color" || option == "--accent") {
-            const auto color = parseColor(value);
-            if (!color)
+            TColor color = clBlack;
+            if (!parseColor(value, color))
                 return cliUsageError("wizard: " + option + " takes a colour as RRGGBB (six hexadecimal digits)");
-            (option == "--color" ? settings.text.font.color : settings.text.accentColor) = *color;
+            (option == "--color" ? settings.text.font.color : settings.text.accentColor) = color;
         } else if (option == "--mark") {
             const auto pair = splitPair(value);
             const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
@@ -178,7 +153,7 @@ int runWizardCommand(const std::vector<std::string>& args)
     const std::filesystem::path outDir = positional[3];
     std::filesystem::create_directories(outDir);
 
-    const auto application = entry->kind == WizardKind::Text ? textApplication() : nullptr;
+    const auto application = entry->kind == WizardKind::Text ? ensureGuiApplication() : nullptr; // Qt's fonts draw the text
     if (seed)
         setRandomSeed(*seed);
     Bitmap output;
