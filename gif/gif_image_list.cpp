@@ -5,7 +5,11 @@
 #include "gif/gif_messages.h"
 #include "gif/gif_stream_io.h"
 #include "gif/gif_sub_image.h"
+#include "platform/parallel_for.h"
 #include "platform/stream.h"
+
+#include <algorithm>
+#include <vector>
 
 TGIFSubImage& TGIFImageList::Items(int index) const
 {
@@ -20,11 +24,45 @@ int TGIFImageList::Add(std::unique_ptr<TGIFSubImage> frame)
 void TGIFImageList::SaveToStream(Stream& stream) const
 {
     const int count = Count();
-    for (int i = 0; i < count; ++i) {
-        Items(i).SaveToStream(stream);
-        if (Image())
-            Image()->Progress(ProgressStage::Running, RoundedPercent(i + 1, count), false,
-                              gifmsg::Saving);
+    // Frames are written in batches. When a batch holds enough pixels to be worth it, its image
+    // data is coded first, the frames spread over the worker threads; the frames are then
+    // written in order. A frame whose coding failed is coded again while it is written, so its
+    // error and the bytes written before it are those of the plain way.
+    const int workers = parallelWorkerCount();
+    const int batchSize = workers > 1 ? 4 * workers : count;
+    std::vector<std::vector<std::uint8_t>> coded;
+    std::vector<char> codedOk;
+    for (int start = 0; start < count; start += batchSize) {
+        const int end = std::min(count, start + batchSize);
+        std::int64_t pixels = 0;
+        for (int i = start; i < end; ++i)
+            if (!Items(i).Empty())
+                pixels += Items(i).DataSize();
+        const bool ahead = workers > 1 && end - start > 1 && pixels >= kPixelsWorthCodingAhead;
+        coded.assign(std::size_t(end - start), {});
+        codedOk.assign(std::size_t(end - start), 0);
+        if (ahead) {
+            parallelFor(end - start, [&](int k) {
+                const TGIFSubImage& frame = Items(start + k);
+                if (frame.Empty() || frame.DataSize() != std::int64_t(frame.Width()) * frame.Height())
+                    return;
+                try {
+                    MemoryStream data;
+                    frame.codeImageData(data, false);
+                    coded[std::size_t(k)] = data.takeData();
+                    codedOk[std::size_t(k)] = 1;
+                } catch (const GIFException&) {
+                    // coded again, and the error raised, in order below
+                }
+            });
+        }
+        for (int i = start; i < end; ++i) {
+            const std::size_t k = std::size_t(i - start);
+            Items(i).saveTo(stream, codedOk[k] ? &coded[k] : nullptr);
+            coded[k] = {}; // the batch's memory goes as it is written
+            if (Image())
+                Image()->Progress(ProgressStage::Running, RoundedPercent(i + 1, count), false, gifmsg::Saving);
+        }
     }
 }
 

@@ -7,15 +7,20 @@
 #include "gif/gif_encoder.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_text_extension.h"
 #include "platform/palette.h"
+#include "platform/parallel_for.h"
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,10 +178,12 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
     if (earlier == data_)
         return;
     // The two are compared on a sample of the rows (bands of 8 out of every 32) when the frame
-    // is large: the choice only decides the size, never what the frame shows.
-    const bool sample = std::int64_t(width_) * height_ > 262144;
+    // has more than 256 x 256 pixels: coding both whole would cost twice the frame's final
+    // coding. The sample decides only a clear difference (a twentieth or more of the larger);
+    // a closer call is decided on the whole frame, so that merging does not make a file larger
+    // by a wrong guess. The choice only decides the size, never what the frame shows.
     std::vector<std::uint8_t> rows;
-    const auto codedSize = [&](const std::vector<std::uint8_t>& pixels) {
+    const auto codedSize = [&](const std::vector<std::uint8_t>& pixels, bool sample) {
         const std::uint8_t* p = pixels.data();
         int h = height_;
         if (sample) {
@@ -195,7 +202,14 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
         CreateEncoder(enLZW)->Compress(stream, bits, 1 << bits, p, false, h, width_);
         return stream.size();
     };
-    if (codedSize(earlier) >= codedSize(data_))
+    const bool sample = std::int64_t(width_) * height_ > 65536;
+    std::int64_t own = codedSize(earlier, sample);
+    std::int64_t merged = codedSize(data_, sample);
+    if (sample && std::abs(own - merged) * 20 < std::max(own, merged)) {
+        own = codedSize(earlier, false);
+        merged = codedSize(data_, false);
+    }
+    if (own >= merged)
         return;
     data_ = std::move(earlier);
     FreeBitmap();
@@ -354,12 +368,25 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
             // Transparent pixels scattered among visible ones can code longer than the pixels
             // they replaced: such a frame gets its own pixels back, inside its (cropped)
             // rectangle. Every pixel it gives back shows what its transparent pixel showed.
+            // Each frame decides alone, so the frames are spread over the worker threads when
+            // they are large enough to pay for starting them.
+            std::vector<std::pair<TGIFSubImage*, const Unmerged*>> candidates;
+            std::int64_t pixels = 0;
             for (int i = 1; i < images_.Count(); ++i) {
                 TGIFSubImage& frame = images_.Items(i);
                 const auto found = unmerged.find(&frame);
-                if (found != unmerged.end() && !frame.Empty())
-                    frame.keepShorterCoding(found->second.data, found->second.bounds);
+                if (found != unmerged.end() && !frame.Empty()) {
+                    candidates.emplace_back(&frame, &found->second);
+                    pixels += frame.DataSize();
+                }
             }
+            parallelFor(
+                int(candidates.size()),
+                [&candidates](int k) {
+                    const auto& [frame, before] = candidates[std::size_t(k)];
+                    frame->keepShorterCoding(before->data, before->bounds);
+                },
+                pixels >= TGIFImageList::kPixelsWorthCodingAhead ? parallelWorkerCount() : 1);
         }
 
         if (has(osCleanup)) {

@@ -205,6 +205,11 @@ void TGIFSubImage::Assign(const TGIFSubImage& source)
 
 void TGIFSubImage::SaveToStream(Stream& stream) const
 {
+    saveTo(stream, nullptr);
+}
+
+void TGIFSubImage::saveTo(Stream& stream, const std::vector<std::uint8_t>* codedData) const
+{
     extensions_.SaveToStream(stream);
     if (Empty())
         return;
@@ -221,7 +226,14 @@ void TGIFSubImage::SaveToStream(Stream& stream) const
     descriptor[9] = packedFields_;
     stream.writeBuffer(descriptor, 10);
     colorMap_.SaveToStream(stream);
+    if (codedData)
+        stream.writeBuffer(codedData->data(), std::int64_t(codedData->size()));
+    else
+        codeImageData(stream, true);
+}
 
+void TGIFSubImage::codeImageData(Stream& stream, bool reportWarnings) const
+{
     int bits;
     int colors;
     if (colorMap_.Count() > 0) {
@@ -240,7 +252,7 @@ void TGIFSubImage::SaveToStream(Stream& stream) const
     }
     const TGIFImage* image = Image();
     TGIFWarning warning;
-    if (image)
+    if (image && reportWarnings)
         warning = [image](const TGIFObject* sender, int severity, const std::string& message) {
             image->Warning(sender, severity, message);
         };

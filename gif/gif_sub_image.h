@@ -140,6 +140,14 @@ public:
     void keepShorterCoding(const std::vector<std::uint8_t>& before, const Rect& beforeBounds);
 
 private:
+    // The frame as SaveToStream writes it, its image data (minimum code size, sub-blocks and
+    // terminator) taken from codedData when given, else coded here.
+    void saveTo(Stream& stream, const std::vector<std::uint8_t>* codedData) const;
+    // Codes the pixels into stream as the frame's image data. Reads only this frame and the
+    // image's tables, so frames can be coded on several threads at once while nothing changes
+    // them; warnings reach the image only with reportWarnings (the coders emit none today).
+    void codeImageData(Stream& stream, bool reportWarnings) const;
+    friend class TGIFImageList;
     // Merges the colour least used by the pixels outside masked into its nearest colour and
     // removes its entry.
     void freeLeastUsedColor(const std::vector<std::size_t>& masked);

@@ -264,6 +264,44 @@ TEST(Optimize, MergingThatWouldCodeLongerKeepsTheFramesOwnPixels)
     EXPECT_EQ(top.Data(), std::vector<std::uint8_t>(64 * 64, 1));
 }
 
+TEST(Optimize, LargeAnimationDecidesEachFrameAlone)
+{
+    // Frames large enough together to be decided on the worker threads. A mixes colours 1 and 2
+    // at random, B is all colour 1, C all colour 3; a primed frame repeats the one before but for
+    // a 10 x 10 block of colour 0. Each primed frame merges and crops to its block; B keeps its
+    // own pixels (merging would scatter transparency over it); C repeats nothing and stays.
+    const int w = 320, h = 240;
+    std::vector<std::uint8_t> mixed(std::size_t(w) * h);
+    std::uint32_t x = 11;
+    for (auto& p : mixed) {
+        x = x * 1664525u + 1013904223u;
+        p = std::uint8_t(1 + (x >> 31));
+    }
+    const auto primed = [&](std::vector<std::uint8_t> pixels) {
+        for (int row = 100; row < 110; ++row)
+            std::fill_n(pixels.begin() + std::ptrdiff_t(row) * w + 150, 10, std::uint8_t(0));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> b(std::size_t(w) * h, 1), c(std::size_t(w) * h, 3);
+    const std::vector<TColor> table{clBlack, clRed, clLime, clBlue};
+    TGIFImage image;
+    for (const auto& pixels : {mixed, primed(mixed), b, primed(b), c, primed(c)})
+        control(addFrame(image, 0, 0, w, h, table, pixels), 10);
+    image.Optimize(steps({osMerge, osCrop}), rdNone, dtNearest, 8);
+    ASSERT_EQ(image.Images().Count(), 6);
+    const std::vector<std::uint8_t> block(100, 0);
+    for (int i : {1, 3, 5}) {
+        SCOPED_TRACE(i);
+        const TGIFSubImage& frame = image.Images().Items(i);
+        EXPECT_EQ(frame.BoundsRect(), boundsRect(150, 100, 10, 10));
+        EXPECT_EQ(frame.Data(), block);
+    }
+    EXPECT_EQ(image.Images().Items(2).Data(), b);
+    EXPECT_EQ(image.Images().Items(2).BoundsRect(), boundsRect(0, 0, w, h));
+    EXPECT_EQ(image.Images().Items(4).Data(), c);
+    EXPECT_FALSE(image.Images().Items(4).Transparent);
+}
+
 TEST(Optimize, CropKeepsTheVisibleRectangle)
 {
     TGIFImage image;

@@ -3,6 +3,7 @@
 #include "gif/gif_comment_extension.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_writer.h"
 #include "gif/lzw_hash_table.h"
@@ -388,4 +389,81 @@ TEST(Writer, HashTableProbing)
         EXPECT_EQ(table.Lookup(keys[i]), int(300 + i));
     table.Clear();
     EXPECT_EQ(table.Lookup(keys[0]), -1);
+}
+
+namespace {
+
+// An image of frames, each with its own table of 200 colours and noise, large enough together
+// that their image data is coded on the worker threads before it is written; frame 4 is
+// interlaced and frame 6 has no pixels.
+std::unique_ptr<TGIFImage> manyLargeFrames(int count)
+{
+    auto image = std::make_unique<TGIFImage>();
+    for (int i = 0; i < count; ++i) {
+        auto frame = std::make_unique<TGIFSubImage>(image.get());
+        if (i != 6) {
+            frame->SetBounds(i, 2 * i, 256, 200 + i);
+            for (int c = 0; c < 200; ++c)
+                frame->ColorMap().Add(rgbColor(std::uint8_t(c), std::uint8_t(c * 3 + i), std::uint8_t(255 - c)));
+            frame->Data() = noise(256 * (200 + i), 200 - 10 * (i % 3), std::uint32_t(40 + i));
+            frame->SetInterlaced(i == 4);
+        }
+        auto control = std::make_unique<TGIFGraphicControlExtension>(frame.get());
+        control->SetDelay(std::uint16_t(i + 1));
+        frame->Extensions().Add(std::move(control));
+        image->Add(std::move(frame));
+    }
+    return image;
+}
+
+// The frames written one after the other by their own SaveToStream: what the image writes
+// between its header and its trailer. A frame that fails ends it with the bytes written so far.
+Bytes framesWrittenInTurn(const TGIFImage& image)
+{
+    MemoryStream out;
+    try {
+        for (int i = 0; i < image.Images().Count(); ++i)
+            image.Images().Items(i).SaveToStream(out);
+    } catch (const GIFException&) {
+    }
+    return out.takeData();
+}
+
+} // namespace
+
+TEST(Writer, FramesCodedAheadGiveTheBytesOfFramesWrittenInTurn)
+{
+    for (TGIFEncoding encoding : {enLZW, enRLE}) {
+        for (int count : {2, 13, 40}) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(encoding) << ", " << count << " frames");
+            auto image = manyLargeFrames(count);
+            image->Encoding = encoding;
+            const Bytes frames = framesWrittenInTurn(*image);
+            const Bytes file = writeGif(*image);
+            ASSERT_GT(file.size(), frames.size() + 1);
+            const std::size_t header = file.size() - frames.size() - 1;
+            EXPECT_TRUE(std::equal(frames.begin(), frames.end(), file.begin() + std::ptrdiff_t(header)));
+            EXPECT_EQ(file.back(), 0x3B);
+        }
+    }
+}
+
+TEST(Writer, FrameCodedAheadThatFailsStopsTheWriteWhereWritingInTurnStops)
+{
+    // Frame 5 of a batch coded ahead holds an index past its table: the error is the plain
+    // one, and the stream holds the header, frames 0 to 4 and frame 5's bytes up to the bad pixel.
+    auto image = manyLargeFrames(12);
+    std::vector<std::uint8_t>& bad = image->Images().Items(5).Data();
+    bad[bad.size() / 2] = 230;
+    const Bytes frames = framesWrittenInTurn(*image);
+    MemoryStream out;
+    try {
+        image->SaveToStream(out);
+        FAIL() << "the bad frame was written";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.what(), "Color not in color table");
+    }
+    const Bytes file = out.takeData();
+    ASSERT_GT(file.size(), frames.size());
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), file.end() - std::ptrdiff_t(frames.size())));
 }
