@@ -5,7 +5,8 @@
 // colours) and a screen recording (text typed into a window beside a photo, a moving pointer).
 // Bytes, PSNR over every frame as a player shows it, and time; FFmpeg's palettegen/paletteuse
 // (one palette from all frames, Floyd-Steinberg, changed rectangles only) beside them when the
-// ffmpeg program is installed, timed alternately with ours.
+// ffmpeg program is installed, timed alternately with ours; ImageMagick's common palette with
+// layer optimization (one run) and gifsicle -O3 on our file beside them when installed.
 
 #include "bench/benchmark_groups.h"
 #include "bench/external_tools.h"
@@ -81,14 +82,25 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 // FFmpeg on the same frames as PPM files: one palette from all frames (palettegen with the
 // statistics mode: "full" counts every pixel, "diff" only the changed ones), Floyd-Steinberg,
 // only the changed rectangle of each frame. Empty when it fails.
-AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch, const std::string& statsMode)
+// The frames as frame0000.ppm, frame0001.ppm, ... in the scratch folder (written once); their
+// paths in order.
+std::vector<std::string> framesAsPpm(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
 {
+    std::vector<std::string> paths;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%04zu.ppm", i);
-        if (!std::filesystem::exists(scratch.path() / name))
-            writePpm(scratch.path() / name, frames[i]);
+        const std::filesystem::path path = scratch.path() / name;
+        if (!std::filesystem::exists(path))
+            writePpm(path, frames[i]);
+        paths.push_back(path.string());
     }
+    return paths;
+}
+
+AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch, const std::string& statsMode)
+{
+    framesAsPpm(frames, scratch);
     const std::filesystem::path out = scratch.path() / "ffmpeg.gif";
     AssemblyRun outcome;
     const Stopwatch clock;
@@ -101,6 +113,37 @@ AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolde
     if (status == 0)
         outcome.file = readFile(out);
     return outcome;
+}
+
+// ImageMagick on the same frames: one palette for all of them (+remap) and layer optimization
+// (transparency of repeated pixels, cropping). Empty when it fails.
+AssemblyRun imageMagickAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
+{
+    std::vector<std::string> command = {"convert", "-delay", "10", "-loop", "0"};
+    for (const std::string& path : framesAsPpm(frames, scratch))
+        command.push_back(path);
+    const std::filesystem::path out = scratch.path() / "imagemagick.gif";
+    for (const char* a : {"+remap", "-layers", "optimize"})
+        command.push_back(a);
+    command.push_back(out.string());
+    AssemblyRun outcome;
+    const Stopwatch clock;
+    const int status = runTool(command);
+    outcome.seconds = clock.seconds();
+    if (status == 0)
+        outcome.file = readFile(out);
+    return outcome;
+}
+
+// The size gifsicle -O3 makes of a file, or NAN when it fails.
+double gifsicleSize(const std::vector<std::uint8_t>& file, const ScratchFolder& scratch)
+{
+    const std::filesystem::path in = scratch.path() / "ours.gif";
+    const std::filesystem::path out = scratch.path() / "gifsicle.gif";
+    writeFileAtomically(in, file.data(), file.size());
+    if (runTool({"gifsicle", "-O3", in.string(), "-o", out.string()}) != 0)
+        return NAN;
+    return double(std::filesystem::file_size(out));
 }
 
 } // namespace
@@ -196,6 +239,55 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, cons
     table.add(ffTime);
     table.add(ffBytes);
     table.add(ffQuality);
+
+    // Beside ImageMagick (one run: it takes many seconds), and gifsicle -O3 on our file: what
+    // merge and crop left for it to take out.
+    Figure imTime = ffTime, imBytes = ffBytes, imQuality = ffQuality, squeezed = ffBytes;
+    imTime.reference = imBytes.reference = imQuality.reference = "ImageMagick convert +remap -layers optimize";
+    imTime.referenceValue = imBytes.referenceValue = imQuality.referenceValue = NAN;
+    imTime.name = "time vs ImageMagick, " + label;
+    imBytes.name = "bytes vs ImageMagick, " + label;
+    imQuality.name = "PSNR vs ImageMagick, " + label;
+    imTime.goal = imBytes.goal = imQuality.goal = "";
+    imTime.goalMet.reset();
+    imBytes.goalMet.reset();
+    imQuality.goalMet.reset();
+    imTime.note = imBytes.note = imQuality.note = "";
+    squeezed.reference = "gifsicle -O3 of our file";
+    squeezed.referenceValue = NAN;
+    squeezed.name = "bytes vs gifsicle -O3 of our file, " + label;
+    squeezed.goal = "ratio <= 1.02";
+    squeezed.goalMet.reset();
+    squeezed.note = "";
+    ScratchFolder others;
+    if (!toolAvailable("convert")) {
+        imTime.note = imBytes.note = imQuality.note = "ImageMagick (convert) not installed";
+    } else {
+        std::cerr << "zoetra-bench: " + label + ", ImageMagick\n";
+        const AssemblyRun im = imageMagickAssemble(frames, others);
+        if (im.file.empty()) {
+            imTime.note = imBytes.note = imQuality.note = "convert failed";
+        } else {
+            imTime.referenceValue = im.seconds;
+            imBytes.referenceValue = double(im.file.size());
+            imQuality.referenceValue = animationPsnr(im.file, frames);
+        }
+    }
+    if (one.file.empty()) {
+        squeezed.note = "no file of ours";
+    } else if (!toolAvailable("gifsicle")) {
+        squeezed.note = "gifsicle not installed";
+    } else {
+        squeezed.referenceValue = gifsicleSize(one.file, others);
+        if (std::isnan(squeezed.referenceValue))
+            squeezed.note = "gifsicle failed";
+        else
+            squeezed.goalMet = squeezed.ratio() <= 1.02;
+    }
+    table.add(imTime);
+    table.add(imBytes);
+    table.add(imQuality);
+    table.add(squeezed);
 
     // The animation palette without dithering, beside FFmpeg's dithered file.
     Figure plainBytes = ffBytes, plainQuality = ffQuality;

@@ -179,7 +179,8 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
         return;
     // The two are compared on a sample of the rows (bands of 8 out of every 32) when the frame
     // has more than 256 x 256 pixels: coding both whole would cost twice the frame's final
-    // coding. The sample decides only a clear difference (a twentieth or more of the larger);
+    // coding. The sample decides only a clear difference (a 32nd or more of the larger; on the
+    // sample animations the sampled ratio strayed from the whole one by up to 1.2%);
     // a closer call is decided on the whole frame, so that merging does not make a file larger
     // by a wrong guess. The choice only decides the size, never what the frame shows.
     std::vector<std::uint8_t> rows;
@@ -205,7 +206,7 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
     const bool sample = std::int64_t(width_) * height_ > 65536;
     std::int64_t own = codedSize(earlier, sample);
     std::int64_t merged = codedSize(data_, sample);
-    if (sample && std::abs(own - merged) * 20 < std::max(own, merged)) {
+    if (sample && std::abs(own - merged) * 32 < std::max(own, merged)) {
         own = codedSize(earlier, false);
         merged = codedSize(data_, false);
     }
