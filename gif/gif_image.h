@@ -104,7 +104,9 @@ public:
     // freed first.
     TGIFPainter* StartPainter(TGIFPainter** reference, Canvas& canvas, TGIFPaintOptions options, const Rect& rect);
     // Stops every painter, waits for the threaded ones to end, serving their calls to this
-    // thread, and frees them.
+    // thread, and frees them. Called from a handler of a threaded painter, it stops that one
+    // without waiting for it (it cannot end before its handler returns; it ends right after,
+    // without looking at the frames again) and leaves it to be freed later.
     void StopPainters();
     // Stops the DrawPainter, waits for it and frees it; then drops the cached picture.
     void StopDrawing();

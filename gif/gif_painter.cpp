@@ -76,11 +76,22 @@ void TGIFPainter::synchronized(const std::function<void()>& fn)
 {
     if (threaded_)
         TGIFSynchronizer::Instance().Synchronize([&] {
-            if (!Terminated())
-                fn();
+            if (Terminated())
+                return;
+            inCall_ = true;
+            struct Leave {
+                std::atomic<bool>& flag;
+                ~Leave() { flag = false; }
+            } leave{inCall_};
+            fn();
         });
     else
         fn();
+}
+
+bool TGIFPainter::InOwnCallHere() const
+{
+    return threaded_ && inCall_ && TGIFSynchronizer::Instance().OnMainThread();
 }
 
 void TGIFPainter::event(const TGIFPainterEvent& handler)
@@ -173,11 +184,15 @@ void TGIFPainter::play()
             if (started_)
                 event(OnPaintLoop);
             for (;;) {
+                // Stopped first, before the frames are looked at: a handler that stopped the
+                // painters may have changed them.
+                if (stopping())
+                    break;
                 const int count = image_->Images().Count();
                 const int frameIndex = activeFrame_;
                 if (!has(poAnimate) && started_)
                     break;
-                if (frameIndex < 0 || frameIndex >= count || stopping())
+                if (frameIndex < 0 || frameIndex >= count)
                     break;
                 // A frame without pixels (a zero-sized image, or image data missing) paints
                 // nothing and leaves the screen as it is; its delay still counts.
@@ -333,10 +348,13 @@ void TGIFImage::StopPainters()
             p->Resume();
         }
     }
+    // A painter whose own handler (or paint) called this cannot end before it returns: it is
+    // stopped and not waited for; it ends as soon as its call returns, without looking at the
+    // frames again, and is freed later.
     TGIFSynchronizer::Instance().ServeUntil([this] {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
         return std::all_of(Painters.begin(), Painters.end(),
-                           [](const auto& p) { return !p->Threaded() || p->Ended(); });
+                           [](const auto& p) { return !p->Threaded() || p->Ended() || p->InOwnCallHere(); });
     });
     reapPainters();
     FreeBitmap();
@@ -358,8 +376,9 @@ void TGIFImage::StopDrawing()
     if (painter && painter->Threaded())
         TGIFSynchronizer::Instance().ServeUntil([this, painter] {
             std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-            return std::none_of(Painters.begin(), Painters.end(),
-                                [painter](const auto& p) { return p.get() == painter && !p->Ended(); });
+            return std::none_of(Painters.begin(), Painters.end(), [painter](const auto& p) {
+                return p.get() == painter && !p->Ended() && !p->InOwnCallHere();
+            });
         });
     reapPainters();
     CachedBitmap.reset();

@@ -66,6 +66,10 @@ public:
     bool Running() const { return running_; }
     // The run is over: nothing of the painter runs any more and it may be freed.
     bool Ended() const { return ended_; }
+    // A threaded painter's call (an event handler or a paint) is running on the calling thread,
+    // the user-interface thread, further down its stack: the painter cannot end before that
+    // call returns, so whoever stops painters from inside it must not wait for this one.
+    bool InOwnCallHere() const;
 
     int ActiveFrame() const { return activeFrame_; }
     void SetActiveFrame(int value) { activeFrame_ = value; }
@@ -115,6 +119,7 @@ private:
     std::atomic<bool> started_{false};
     std::atomic<bool> running_{false};
     std::atomic<bool> ended_{false};
+    std::atomic<bool> inCall_{false}; // set on the user-interface thread while it runs a call
     bool resumed_ = false;
     bool hasWakeUp_ = false;
     TGIFWakeUpEvent wakeUp_;

@@ -15,6 +15,8 @@
 #include "platform/canvas.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -741,6 +743,83 @@ TEST(PainterErrors, WhatAHandlerThrowsInAnUnthreadedPainterReachesTheCallerWithN
         image.StopPainters();
         image.OnPaintEnd = image.OnPaintStart = image.OnPaintFrame = image.OnAfterPaintFrame = nullptr;
         EXPECT_EQ(image.StartPainter(nullptr, target.canvas(), kUnthreaded, Rect{0, 0, 2, 2}), nullptr);
+        EXPECT_TRUE(image.Painters.empty());
+    }
+}
+
+namespace {
+
+// Ends the test process with a message when it has not finished after a long real time: a
+// deadlock cannot be broken from outside, and a failing test beats a hanging one.
+class AbortIfStuck {
+public:
+    explicit AbortIfStuck(const char* what)
+        : thread_([this, what] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; })) {
+                  std::fprintf(stderr, "stuck: %s\n", what);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~AbortIfStuck()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::jthread thread_;
+};
+
+} // namespace
+
+TEST(PainterOwnership, AHandlerMayStopThePaintersOfItsOwnPainter)
+{
+    // A handler of a threaded painter stops every painter and drops a frame, as a window does
+    // that closes the animation from its paint events. Its own painter cannot end while the
+    // handler runs: StopPainters returns without waiting for it, and the painter ends once the
+    // handler returns, without looking at the frames again.
+    struct Case {
+        const char* name;
+        TGIFImage::TGIFPaintEvent TGIFImage::*handler;
+    };
+    for (const Case c : {Case{"OnPaintFrame", &TGIFImage::OnPaintFrame},
+                         Case{"OnAfterPaintFrame", &TGIFImage::OnAfterPaintFrame},
+                         Case{"OnPaintLoop", &TGIFImage::OnPaintLoop}}) {
+        SCOPED_TRACE(c.name);
+        const AbortIfStuck guard("StopPainters from a handler of its own painter");
+        ClockedImage clocked;
+        TGIFImage& image = clocked.image;
+        addTwoFrames(image);
+        addLoop(image.Images().Items(0), 0);
+        int calls = 0;
+        bool stoppedInside = false;
+        image.*c.handler = [&](TGIFPainter& sender) {
+            if (++calls != 2)
+                return;
+            image.StopPainters();
+            stoppedInside = sender.Terminated() && !sender.Ended();
+            image.Images().Delete(1);
+        };
+        Bitmap target(2, 2);
+        TGIFPainter* painter = image.StartPainter(nullptr, target.canvas(), kThreaded, Rect{0, 0, 2, 2});
+        ASSERT_NE(painter, nullptr);
+        painter->Resume();
+        ASSERT_TRUE(playToTheEnd(image, *clocked.clock));
+        EXPECT_EQ(calls, 2);
+        EXPECT_TRUE(stoppedInside);
+        EXPECT_TRUE(painter->Ended());
+        EXPECT_EQ(painter->StoredError(), "");
+        EXPECT_EQ(image.Images().Count(), 1);
+        image.StopPainters();
         EXPECT_TRUE(image.Painters.empty());
     }
 }
