@@ -11,6 +11,7 @@
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_text_extension.h"
+#include "gif/lzw_transparency_choice.h"
 #include "platform/palette.h"
 #include "platform/parallel_for.h"
 #include "platform/stream.h"
@@ -177,12 +178,12 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
                     width_, earlier.data() + std::size_t(y) * width_);
     if (earlier == data_)
         return;
-    // The two are compared on a sample of the rows (bands of 8 out of every 32) when the frame
-    // has more than 256 x 256 pixels: coding both whole would cost twice the frame's final
-    // coding. The sample decides only a clear difference (a 32nd or more of the larger; on the
-    // sample animations the sampled ratio strayed from the whole one by up to 1.2%);
-    // a closer call is decided on the whole frame, so that merging does not make a file larger
-    // by a wrong guess. The choice only decides the size, never what the frame shows.
+    // The pixels are compared on a sample of the rows (bands of 8 out of every 32) when the
+    // frame has more than 256 x 256 pixels: coding them whole would cost more than the frame's
+    // final coding. The sample decides only a clear difference (a 32nd or more of the larger; on
+    // the sample animations the sampled ratio strayed from the whole one by up to 1.2%); a closer
+    // call is decided on the whole frame, so that merging does not make a file larger by a
+    // wrong guess. The choice only decides the size, never what the frame shows.
     std::vector<std::uint8_t> rows;
     const auto codedSize = [&](const std::vector<std::uint8_t>& pixels, bool sample) {
         const std::uint8_t* p = pixels.data();
@@ -210,11 +211,29 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
         own = codedSize(earlier, false);
         merged = codedSize(data_, false);
     }
-    if (own >= merged)
+    const auto keep = [this](std::vector<std::uint8_t>& pixels) {
+        data_ = std::move(pixels);
+        FreeBitmap();
+        FreeMask();
+    };
+    if (own < merged) {
+        keep(earlier);
         return;
-    data_ = std::move(earlier);
-    FreeBitmap();
-    FreeMask();
+    }
+    // Merging pays. Where it leaves much of the frame to code (more than a quarter of the own
+    // pixels' size: changed pixels with repeated ones scattered among them), the choice is
+    // refined pixel by pixel: a repeated pixel stays transparent unless its own index lets the
+    // encoder's strings run longer (see chooseTransparencyForLzw; about 4% off such frames).
+    // Where merging leaves little, large transparent areas, there is next to nothing to gain.
+    // Interlaced frames are coded in another order and stay merged.
+    const int t = TransparentIndex();
+    if (merged * 4 <= own || t == NoTransparentIndex || Interlaced())
+        return;
+    std::vector<std::uint8_t> chosen = data_;
+    const int bits = std::max({2, BitsForPixels(data_.data(), data_.size()), BitsForPixels(earlier.data(), earlier.size())});
+    chooseTransparencyForLzw(chosen.data(), earlier.data(), chosen.size(), t, bits);
+    if (codedSize(chosen, false) < codedSize(data_, false))
+        keep(chosen);
 }
 
 void TGIFSubImage::Crop()

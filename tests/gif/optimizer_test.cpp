@@ -3,11 +3,13 @@
 
 #include "gif/gif_application_extension.h"
 #include "gif/gif_comment_extension.h"
+#include "gif/gif_encoder.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
 #include "gif_test_support.h"
 #include "platform/bitmap.h"
+#include "platform/stream.h"
 
 #include <memory>
 
@@ -300,6 +302,68 @@ TEST(Optimize, LargeAnimationDecidesEachFrameAlone)
     EXPECT_EQ(image.Images().Items(2).BoundsRect(), boundsRect(0, 0, w, h));
     EXPECT_EQ(image.Images().Items(4).Data(), c);
     EXPECT_FALSE(image.Images().Items(4).Transparent);
+}
+
+TEST(Optimize, ScatteredRepeatsAreChosenPixelByPixel)
+{
+    // An object moves over a noisy background: inside the changed rectangle some pixels repeat
+    // the frame below, in a block and scattered. The frame ends up with some of them
+    // transparent and some in their own colour, shows what it showed, and codes no longer than
+    // with every repeated pixel transparent or with none.
+    const int w = 96, h = 96;
+    const std::vector<TColor> table{clBlack, clRed, clLime, clBlue, clYellow, clAqua, clFuchsia, clWhite};
+    std::vector<std::uint8_t> below(std::size_t(w) * h), above;
+    std::uint32_t x = 21;
+    for (auto& p : below) {
+        x = x * 1664525u + 1013904223u;
+        p = std::uint8_t((x >> 24) % 8);
+    }
+    above = below;
+    // The object's left part repeats the noise below (best transparent); its right part is a
+    // striped pattern that repeats the noise only here and there (best in its own colours).
+    for (int y = 20; y < 76; ++y)
+        for (int c = 40; c < 76; ++c)
+            above[std::size_t(y) * w + std::size_t(c)] = std::uint8_t(1 + ((c / 3 + y / 5) % 4));
+    for (int y = 20; y < 76; ++y)
+        above[std::size_t(y) * w + 20] = std::uint8_t((below[std::size_t(y) * w + 20] + 1) % 8);
+    for (int c = 20; c < 76; ++c) {
+        above[std::size_t(20) * w + std::size_t(c)] = std::uint8_t((below[std::size_t(20) * w + std::size_t(c)] + 1) % 8);
+        above[std::size_t(75) * w + std::size_t(c)] = std::uint8_t((below[std::size_t(75) * w + std::size_t(c)] + 1) % 8);
+    }
+    TGIFImage image;
+    control(addFrame(image, 0, 0, w, h, table, below), 10);
+    TGIFSubImage& top = addFrame(image, 0, 0, w, h, table, above);
+    control(top, 10);
+    image.Optimize(steps({osMerge, osCrop}), rdNone, dtNearest, 8);
+    ASSERT_TRUE(top.Transparent);
+    ASSERT_EQ(top.BoundsRect(), boundsRect(20, 20, 56, 56));
+    const int t = top.GraphicControl->TransparentColorIndex();
+    std::vector<std::uint8_t> own, allTransparent;
+    int keptOwn = 0, keptTransparent = 0;
+    for (int y = 20; y < 76; ++y)
+        for (int c = 20; c < 76; ++c) {
+            const std::size_t i = std::size_t(y) * w + std::size_t(c);
+            const std::uint8_t shown = top.Data()[std::size_t(y - 20) * 56 + std::size_t(c - 20)];
+            const bool repeated = above[i] == below[i];
+            own.push_back(above[i]);
+            allTransparent.push_back(repeated ? std::uint8_t(t) : above[i]);
+            if (shown == t) {
+                EXPECT_TRUE(repeated) << c << "," << y;
+                ++keptTransparent;
+            } else {
+                EXPECT_EQ(shown, above[i]) << c << "," << y;
+                keptOwn += repeated;
+            }
+        }
+    EXPECT_GT(keptTransparent, 0);
+    EXPECT_GT(keptOwn, 0);
+    const auto coded = [](const std::vector<std::uint8_t>& pixels) {
+        MemoryStream out;
+        CreateEncoder(enLZW)->Compress(out, 8, 256, pixels.data(), false, 56, 56);
+        return out.size();
+    };
+    EXPECT_LE(coded(top.Data()), coded(allTransparent));
+    EXPECT_LE(coded(top.Data()), coded(own));
 }
 
 TEST(Optimize, CropKeepsTheVisibleRectangle)
