@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -99,20 +100,19 @@ bool untilAPainterWaits(TGIFImage& image, TManualPainterClock& clock)
     return play(image, clock, [&] { return clock.Waiting() > 0; }, false);
 }
 
-// Moves the clock far ahead if the test has not ended after a long real time, so that a wait a
-// stop or a speed change failed to end cannot hang the test; the test then sees the clock
-// moved.
-class HangGuard {
+// Runs onTimeout on a thread of its own if the test has not ended after a long real time, so
+// that a wait that should have ended cannot hang the test.
+class Deadline {
 public:
-    explicit HangGuard(TManualPainterClock& clock)
-        : thread_([this, &clock] {
+    Deadline(std::chrono::seconds limit, std::function<void()> onTimeout)
+        : thread_([this, limit, onTimeout = std::move(onTimeout)] {
               std::unique_lock<std::mutex> lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return finished_; }))
-                  clock.Advance(std::int64_t(1) << 40);
+              if (!done_.wait_for(lock, limit, [this] { return finished_; }))
+                  onTimeout();
           })
     {
     }
-    ~HangGuard()
+    ~Deadline()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +126,17 @@ private:
     std::condition_variable done_;
     bool finished_ = false;
     std::jthread thread_;
+};
+
+// Moves the clock far ahead if the test has not ended after a long real time, so that a wait a
+// stop or a speed change failed to end cannot hang the test; the test then sees the clock
+// moved.
+class HangGuard : public Deadline {
+public:
+    explicit HangGuard(TManualPainterClock& clock)
+        : Deadline(std::chrono::seconds(20), [&clock] { clock.Advance(std::int64_t(1) << 40); })
+    {
+    }
 };
 
 struct Recorder {
@@ -747,40 +758,6 @@ TEST(PainterErrors, WhatAHandlerThrowsInAnUnthreadedPainterReachesTheCallerWithN
     }
 }
 
-namespace {
-
-// Ends the test process with a message when it has not finished after a long real time: a
-// deadlock cannot be broken from outside, and a failing test beats a hanging one.
-class AbortIfStuck {
-public:
-    explicit AbortIfStuck(const char* what)
-        : thread_([this, what] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; })) {
-                  std::fprintf(stderr, "stuck: %s\n", what);
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~AbortIfStuck()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::jthread thread_;
-};
-
-} // namespace
-
 TEST(PainterOwnership, AHandlerMayStopThePaintersOfItsOwnPainter)
 {
     // A handler of a threaded painter stops every painter and drops a frame, as a window does
@@ -795,7 +772,11 @@ TEST(PainterOwnership, AHandlerMayStopThePaintersOfItsOwnPainter)
                          Case{"OnAfterPaintFrame", &TGIFImage::OnAfterPaintFrame},
                          Case{"OnPaintLoop", &TGIFImage::OnPaintLoop}}) {
         SCOPED_TRACE(c.name);
-        const AbortIfStuck guard("StopPainters from a handler of its own painter");
+        // A deadlock cannot be broken from outside: a failing test beats a hanging one.
+        const Deadline guard(std::chrono::seconds(30), [] {
+            std::fprintf(stderr, "stuck: StopPainters from a handler of its own painter\n");
+            std::abort();
+        });
         ClockedImage clocked;
         TGIFImage& image = clocked.image;
         addTwoFrames(image);
