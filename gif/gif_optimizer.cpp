@@ -220,17 +220,17 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
         keep(earlier);
         return;
     }
-    // Merging pays. Where it saves an eighth or more but still leaves more than a quarter of the
-    // own pixels' size to code (changed pixels with repeated ones scattered among them, as around
-    // a moving object), the choice is refined pixel by pixel: a repeated pixel stays transparent
-    // unless its own index lets the encoder's strings run longer (see chooseTransparencyForLzw;
-    // about 4% off such frames). Where merging leaves little (large transparent areas) there is
-    // next to nothing to gain; where it saves little, the repeated pixels are chance
-    // coincidences in a frame that changed everywhere, and the parse, which costs a few codings
-    // of the frame, found under 1% there. Interlaced frames are coded in another order and stay
-    // merged.
+    // Merging pays. On a frame of at most 256 x 256 pixels where it still leaves more than a
+    // quarter of the own pixels' size to code (changed pixels with repeated ones scattered among
+    // them, as around a moving object), the choice is refined pixel by pixel: a repeated pixel
+    // stays transparent unless its own index lets the encoder's strings run longer (see
+    // chooseTransparencyForLzw; about 4% off such frames). Where merging leaves little (large
+    // transparent areas) there is next to nothing to gain. On larger frames, which changed
+    // nearly everywhere, the repeated pixels are chance coincidences: the parse, which costs a
+    // few codings of the frame, found under 1% there and made whole assemblies 40 to 65% slower.
+    // Interlaced frames are coded in another order and stay merged.
     const int t = TransparentIndex();
-    if (merged * 4 <= own || merged * 8 > own * 7 || t == NoTransparentIndex || Interlaced())
+    if (sample || merged * 4 <= own || t == NoTransparentIndex || Interlaced())
         return;
     std::vector<std::uint8_t> chosen = data_;
     const int bits = std::max({2, BitsForPixels(data_.data(), data_.size()), BitsForPixels(earlier.data(), earlier.size())});
