@@ -58,14 +58,24 @@ TEST(ParallelFor, SpreadsWorkOverSeveralThreads)
 
 TEST(ParallelFor, FirstErrorPassesOnAfterAllThreadsStop)
 {
+    // Task 5 fails. Once its error is recorded no task is handed out: a task that starts after
+    // the throw can only be one the other thread took in the moment between the throw and the
+    // record, so at most one. And none is still running when the call returns: the counts do
+    // not move afterwards.
+    std::atomic<bool> thrown{false};
+    std::atomic<int> startedAfterThrow{0};
     std::atomic<int> finished{0};
     try {
         parallelFor(
             200,
             [&](int i) {
-                if (i == 5)
+                if (thrown.load())
+                    startedAfterThrow.fetch_add(1);
+                if (i == 5) {
+                    thrown.store(true);
                     throw std::runtime_error("task 5 failed");
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
                 finished.fetch_add(1);
             },
             2);
@@ -73,10 +83,9 @@ TEST(ParallelFor, FirstErrorPassesOnAfterAllThreadsStop)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "task 5 failed");
     }
-    // No task is handed out after the error: far fewer than the other 199 ran. And none is still
-    // running: the count does not move after the call returned.
+    EXPECT_LE(startedAfterThrow.load(), 1);
     const int after = finished.load();
-    EXPECT_LT(after, 50);
+    EXPECT_LT(after, 199);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(finished.load(), after);
 }
