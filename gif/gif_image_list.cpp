@@ -30,8 +30,9 @@ void TGIFImageList::SaveToStream(Stream& stream) const
     // error and the bytes written before it are those of the plain way.
     const int workers = parallelWorkerCount();
     const int batchSize = workers > 1 ? 4 * workers : count;
+    // A frame's coded data, empty where it was not coded ahead (coded data holds at least the
+    // minimum code size and the terminator).
     std::vector<std::vector<std::uint8_t>> coded;
-    std::vector<char> codedOk;
     for (int start = 0; start < count; start += batchSize) {
         const int end = std::min(count, start + batchSize);
         std::int64_t pixels = 0;
@@ -40,7 +41,6 @@ void TGIFImageList::SaveToStream(Stream& stream) const
                 pixels += Items(i).DataSize();
         const bool ahead = workers > 1 && end - start > 1 && pixels >= kPixelsWorthCodingAhead;
         coded.assign(std::size_t(end - start), {});
-        codedOk.assign(std::size_t(end - start), 0);
         if (ahead) {
             parallelFor(end - start, [&](int k) {
                 const TGIFSubImage& frame = Items(start + k);
@@ -50,7 +50,6 @@ void TGIFImageList::SaveToStream(Stream& stream) const
                     MemoryStream data;
                     frame.codeImageData(data, false);
                     coded[std::size_t(k)] = data.takeData();
-                    codedOk[std::size_t(k)] = 1;
                 } catch (const GIFException&) {
                     // coded again, and the error raised, in order below
                 }
@@ -58,7 +57,7 @@ void TGIFImageList::SaveToStream(Stream& stream) const
         }
         for (int i = start; i < end; ++i) {
             const std::size_t k = std::size_t(i - start);
-            Items(i).saveTo(stream, codedOk[k] ? &coded[k] : nullptr);
+            Items(i).saveTo(stream, coded[k].empty() ? nullptr : &coded[k]);
             coded[k] = {}; // the batch's memory goes as it is written
             if (Image())
                 Image()->Progress(ProgressStage::Running, RoundedPercent(i + 1, count), false, gifmsg::Saving);

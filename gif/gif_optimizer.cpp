@@ -235,7 +235,7 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
     std::vector<std::uint8_t> chosen = data_;
     const int bits = std::max({2, BitsForPixels(data_.data(), data_.size()), BitsForPixels(earlier.data(), earlier.size())});
     chooseTransparencyForLzw(chosen.data(), earlier.data(), chosen.size(), t, bits);
-    if (codedSize(chosen, false) < codedSize(data_, false))
+    if (codedSize(chosen, false) < merged) // merged is the whole frame's size here
         keep(chosen);
 }
 

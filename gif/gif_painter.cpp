@@ -89,9 +89,9 @@ void TGIFPainter::synchronized(const std::function<void()>& fn)
         fn();
 }
 
-bool TGIFPainter::InOwnCallHere() const
+bool TGIFPainter::WaitIsOver() const
 {
-    return threaded_ && inCall_ && TGIFSynchronizer::Instance().OnMainThread();
+    return !threaded_ || ended_ || (inCall_ && TGIFSynchronizer::Instance().OnMainThread());
 }
 
 void TGIFPainter::event(const TGIFPainterEvent& handler)
@@ -354,7 +354,7 @@ void TGIFImage::StopPainters()
     TGIFSynchronizer::Instance().ServeUntil([this] {
         std::lock_guard<std::recursive_mutex> lock(PaintersLock);
         return std::all_of(Painters.begin(), Painters.end(),
-                           [](const auto& p) { return !p->Threaded() || p->Ended() || p->InOwnCallHere(); });
+                           [](const auto& p) { return p->WaitIsOver(); });
     });
     reapPainters();
     FreeBitmap();
@@ -376,9 +376,8 @@ void TGIFImage::StopDrawing()
     if (painter && painter->Threaded())
         TGIFSynchronizer::Instance().ServeUntil([this, painter] {
             std::lock_guard<std::recursive_mutex> lock(PaintersLock);
-            return std::none_of(Painters.begin(), Painters.end(), [painter](const auto& p) {
-                return p.get() == painter && !p->Ended() && !p->InOwnCallHere();
-            });
+            return std::none_of(Painters.begin(), Painters.end(),
+                                [painter](const auto& p) { return p.get() == painter && !p->WaitIsOver(); });
         });
     reapPainters();
     CachedBitmap.reset();

@@ -66,10 +66,10 @@ public:
     bool Running() const { return running_; }
     // The run is over: nothing of the painter runs any more and it may be freed.
     bool Ended() const { return ended_; }
-    // A threaded painter's call (an event handler or a paint) is running on the calling thread,
-    // the user-interface thread, further down its stack: the painter cannot end before that
-    // call returns, so whoever stops painters from inside it must not wait for this one.
-    bool InOwnCallHere() const;
+    // Whoever stopped the painter need wait no longer: it is unthreaded, it has ended, or its
+    // call (an event handler or a paint) is running further down the calling thread's stack
+    // (the user-interface thread), so it cannot end before that call returns.
+    bool WaitIsOver() const;
 
     int ActiveFrame() const { return activeFrame_; }
     void SetActiveFrame(int value) { activeFrame_ = value; }
