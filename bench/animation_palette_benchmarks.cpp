@@ -82,25 +82,9 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 // FFmpeg on the same frames as PPM files: one palette from all frames (palettegen with the
 // statistics mode: "full" counts every pixel, "diff" only the changed ones), Floyd-Steinberg,
 // only the changed rectangle of each frame. Empty when it fails.
-// The frames as frame0000.ppm, frame0001.ppm, ... in the scratch folder (written once); their
-// paths in order.
-std::vector<std::string> framesAsPpm(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
-{
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame%04zu.ppm", i);
-        const std::filesystem::path path = scratch.path() / name;
-        if (!std::filesystem::exists(path))
-            writePpm(path, frames[i]);
-        paths.push_back(path.string());
-    }
-    return paths;
-}
-
 AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch, const std::string& statsMode)
 {
-    framesAsPpm(frames, scratch);
+    writeFramesAsPpm(frames, scratch);
     const std::filesystem::path out = scratch.path() / "ffmpeg.gif";
     AssemblyRun outcome;
     const Stopwatch clock;
@@ -120,7 +104,7 @@ AssemblyRun ffmpegAssemble(const std::vector<Bitmap>& frames, const ScratchFolde
 AssemblyRun imageMagickAssemble(const std::vector<Bitmap>& frames, const ScratchFolder& scratch)
 {
     std::vector<std::string> command = {"convert", "-delay", "10", "-loop", "0"};
-    for (const std::string& path : framesAsPpm(frames, scratch))
+    for (const std::string& path : writeFramesAsPpm(frames, scratch))
         command.push_back(path);
     const std::filesystem::path out = scratch.path() / "imagemagick.gif";
     for (const char* a : {"+remap", "-layers", "optimize"})
@@ -133,17 +117,6 @@ AssemblyRun imageMagickAssemble(const std::vector<Bitmap>& frames, const Scratch
     if (status == 0)
         outcome.file = readFile(out);
     return outcome;
-}
-
-// The size gifsicle -O3 makes of a file, or NAN when it fails.
-double gifsicleSize(const std::vector<std::uint8_t>& file, const ScratchFolder& scratch)
-{
-    const std::filesystem::path in = scratch.path() / "ours.gif";
-    const std::filesystem::path out = scratch.path() / "gifsicle.gif";
-    writeFileAtomically(in, file.data(), file.size());
-    if (runTool({"gifsicle", "-O3", in.string(), "-o", out.string()}) != 0)
-        return NAN;
-    return double(std::filesystem::file_size(out));
 }
 
 } // namespace
@@ -278,7 +251,7 @@ void compareOn(const std::string& label, const std::vector<Bitmap>& frames, cons
     } else if (!toolAvailable("gifsicle")) {
         squeezed.note = "gifsicle not installed";
     } else {
-        squeezed.referenceValue = gifsicleSize(one.file, others);
+        squeezed.referenceValue = gifsicleO3Size(one.file, others);
         if (std::isnan(squeezed.referenceValue))
             squeezed.note = "gifsicle failed";
         else

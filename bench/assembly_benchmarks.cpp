@@ -77,11 +77,6 @@ std::string sizeText(int count, int w, int h)
     return std::to_string(count) + " x " + std::to_string(w) + "x" + std::to_string(h);
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    writeFileAtomically(path, bytes.data(), bytes.size());
-}
-
 } // namespace
 
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table)
@@ -135,12 +130,8 @@ void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table)
     if (toolAvailable("convert")) {
         std::cerr << "zoetra-bench: assembly, ImageMagick\n";
         std::vector<std::string> command = {"convert", "-delay", "10", "-loop", "0"};
-        for (int i = 0; i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame%04d.ppm", i);
-            writePpm(scratch.path() / name, frames[std::size_t(i)]);
-            command.push_back((scratch.path() / name).string());
-        }
+        for (const std::string& path : writeFramesAsPpm(frames, scratch))
+            command.push_back(path);
         const std::filesystem::path out = scratch.path() / "imagemagick.gif";
         for (const char* a : {"-dither", "FloydSteinberg", "+remap", "-layers", "optimize"})
             command.push_back(a);
@@ -166,14 +157,9 @@ void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table)
     if (oursError.empty()) {
         if (toolAvailable("gifsicle")) {
             std::cerr << "zoetra-bench: gifsicle -O3 on our file\n";
-            const std::filesystem::path in = scratch.path() / "ours.gif";
-            const std::filesystem::path out = scratch.path() / "gifsicle.gif";
-            writeFile(in, ours.file);
-            const int status = runTool({"gifsicle", "-O3", in.string(), "-o", out.string()});
-            if (status == 0)
-                gsSize.referenceValue = double(std::filesystem::file_size(out));
-            else
-                gsSize.note = "gifsicle failed with status " + std::to_string(status);
+            gsSize.referenceValue = gifsicleO3Size(ours.file, scratch);
+            if (std::isnan(gsSize.referenceValue))
+                gsSize.note = "gifsicle failed";
         } else {
             gsSize.note = "gifsicle not installed";
         }

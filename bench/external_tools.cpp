@@ -2,6 +2,9 @@
 
 #include "bench/measured_process.h"
 
+#include "platform/stream.h"
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -62,4 +65,28 @@ ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> writeFramesAsPpm(const std::vector<Bitmap>& frames, const ScratchFolder& folder)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%04zu.ppm", i);
+        const std::filesystem::path path = folder.path() / name;
+        if (!std::filesystem::exists(path))
+            writePpm(path, frames[i]);
+        paths.push_back(path.string());
+    }
+    return paths;
+}
+
+double gifsicleO3Size(const std::vector<std::uint8_t>& file, const ScratchFolder& folder)
+{
+    const std::filesystem::path in = folder.path() / "ours.gif";
+    const std::filesystem::path out = folder.path() / "gifsicle.gif";
+    writeFileAtomically(in, file.data(), file.size());
+    if (runTool({"gifsicle", "-O3", in.string(), "-o", out.string()}) != 0)
+        return NAN;
+    return double(std::filesystem::file_size(out));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/bitmap.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,3 +31,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The frames as frame0000.ppm, frame0001.ppm, ... in the folder (each written once: a file that
+// is there already is kept); their paths in order.
+std::vector<std::string> writeFramesAsPpm(const std::vector<Bitmap>& frames, const ScratchFolder& folder);
+
+// The size gifsicle -O3 makes of a GIF file (written to the folder as ours.gif), or NAN when
+// gifsicle fails.
+double gifsicleO3Size(const std::vector<std::uint8_t>& file, const ScratchFolder& folder);
