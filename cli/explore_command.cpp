@@ -25,8 +25,7 @@ int runExplore(const CliArguments& arguments)
     const GIFBlockNode root = buildBlockTree(*read.Image, name);
     std::fputs(blockTreeText(root, path, previews).c_str(), stdout);
     if (!read.Error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "error: %s\n", read.Error.c_str());
+        printReadError(path, read.Error);
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 
 #include <QBuffer>
@@ -66,14 +67,14 @@ int runFrames(const CliArguments& arguments)
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!frameImage(frame).save(&buffer, "PNG"))
-            throw EWriteError("Cannot encode image " + std::to_string(i) + " as PNG");
         char name[32];
         std::snprintf(name, sizeof name, "%03d.png", i);
+        if (!frameImage(frame).save(&buffer, "PNG"))
+            throw EWriteError("Cannot write file " + quotedFileName(dir / name) + ". The image cannot be encoded as PNG.");
         writeFileAtomically(dir / name, png.constData(), std::size_t(png.size()));
     }
     if (!error.empty()) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        printReadError(file.string(), error);
         return 1;
     }
     return 0;

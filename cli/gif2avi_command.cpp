@@ -1,6 +1,7 @@
 // zoetra-cli gif2avi: an animated GIF as an uncompressed 8-bit AVI video, every frame as the
 // animation shows it.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
 #include "cli/gif_input.h"
 #include "cli/gui_application.h"
@@ -24,9 +25,9 @@ int runGif2Avi(const CliArguments& arguments)
     if (files.size() != 2)
         throw CliUsageError("expected IN.gif and OUT.avi");
     const auto app = ensureGuiApplication();
-    const std::unique_ptr<TGIFImage> gif = wholeImage(readGifFile(files[0]));
+    const std::unique_ptr<TGIFImage> gif = wholeImage(files[0], readGifFile(files[0]));
     if (gif->GetEmpty())
-        throw Exception(quotedFileName(files[0]) + " holds no image");
+        throw Exception(cliText(climsg::HoldsNoImage, quotedFileName(files[0]).c_str()));
     TerminalProgress terminal("gif2avi");
     convertGifToAvi(*gif, files[1], [&](int frame, int frames) {
         terminal.show("frame", frame + 1, frames);

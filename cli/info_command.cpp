@@ -180,8 +180,7 @@ int runInfo(const CliArguments& arguments)
             std::printf("warning: %s\n", w.c_str());
     }
     if (!error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        printReadError(path, error);
         return 1;
     }
     return 0;

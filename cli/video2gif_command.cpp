@@ -1,6 +1,7 @@
 // zoetra-cli video2gif: a video file (AVI, MP4, MKV, WebM, MOV, ...) as an animated GIF, reduced
 // frame by frame and written as it goes, so any length converts in the memory of a few frames.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
 #include "cli/reduction_method_names.h"
 #include "cli/terminal_progress.h"
@@ -17,8 +18,12 @@ int runVideo2Gif(const CliArguments& arguments)
 {
     VideoToGifOptions options;
     options.optimize = arguments.has("--optimize");
-    // "palette" needs a palette of the caller's.
-    const PaletteChoices palettes{{rdPalette}, true};
+    // A GIF holds at most 256 colours: every frame goes through a palette. "palette" needs a
+    // palette of the caller's.
+    const PaletteChoices palettes{{rdNone, rdPalette}, true};
+    for (const std::string& name : arguments.values("--palette"))
+        if (name == reductionMethodName(rdNone))
+            throw CliUsageError(cliText(climsg::PaletteNoneRefused, palettes.expected().c_str()));
     // The best palette there is by default: one made from the whole video.
     const PaletteChoice palette =
         arguments.value("--palette", [&](const std::string& name) { return palettes.byName(name); }, palettes.expected())
