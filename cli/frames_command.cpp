@@ -45,10 +45,11 @@ QImage frameImage(TGIFSubImage& frame)
     return out;
 }
 
-int runFrames(const std::vector<std::string>& args)
+int runFrames(const CliArguments& arguments)
 {
+    const std::vector<std::string>& args = arguments.operands();
     if (args.size() != 2)
-        return cliUsageError("frames: expected FILE and DIR");
+        throw CliUsageError("expected FILE and DIR");
     const std::filesystem::path file = args[0];
     const std::filesystem::path dir = args[1];
 
@@ -84,6 +85,7 @@ const CommandRegistration registration{CliCommand{
     "Writes every image of the GIF file FILE that has pixels, on its own (not composed with the\n"
     "images before it), as DIR/NNN.png: NNN is the image's index in the file counted from 0,\n"
     "8-bit RGBA, alpha 0 where a transparent image has its transparent index.",
+    {},
     runFrames,
 }};
 

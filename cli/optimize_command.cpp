@@ -13,30 +13,17 @@
 
 namespace {
 
-int runOptimize(const std::vector<std::string>& args)
+int runOptimize(const CliArguments& arguments)
 {
     TGIFOptimizeSteps steps = 0;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (const std::string& a : args) {
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == "--merge") {
-            steps |= TGIFOptimizeSteps(1u << osMerge);
-        } else if (!optionsEnded && a == "--crop") {
-            steps |= TGIFOptimizeSteps(1u << osCrop);
-        } else if (!optionsEnded && a == "--cleanup") {
-            steps |= TGIFOptimizeSteps(1u << osCleanup);
-        } else if (!optionsEnded && a == "--sort") {
-            steps |= TGIFOptimizeSteps(1u << osSortColorMaps);
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            return cliUsageError("optimize: unknown option " + a);
-        } else {
-            files.push_back(a);
-        }
-    }
+    const std::pair<const char*, TGIFOptimizeStep> chosen[] = {
+        {"--merge", osMerge}, {"--crop", osCrop}, {"--cleanup", osCleanup}, {"--sort", osSortColorMaps}};
+    for (const auto& [option, step] : chosen)
+        if (arguments.has(option))
+            steps |= TGIFOptimizeSteps(1u << step);
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("optimize: expected FILE and OUT");
+        throw CliUsageError("expected FILE and OUT");
     const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
     const std::unique_ptr<TGIFImage> gif = wholeImage(readGif(files[0], bytes));
     TGIFImage& image = *gif;
@@ -67,6 +54,7 @@ const CommandRegistration registration{CliCommand{
     "sorted by use), writes OUT and prints the sizes before and after in bytes. OUT is never\n"
     "larger than FILE: when the steps make nothing smaller, OUT gets FILE's bytes unchanged and\n"
     "a third line says so.",
+    {{"--merge", ""}, {"--crop", ""}, {"--cleanup", ""}, {"--sort", ""}},
     runOptimize,
 }};
 

@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/gif_input.h"
-#include "cli/painting_support.h"
+#include "cli/gui_application.h"
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
@@ -21,26 +21,12 @@
 
 namespace {
 
-int runRender(const std::vector<std::string>& args)
+int runRender(const CliArguments& arguments)
 {
-    TColor background = clNone;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--background") {
-            if (i + 1 >= args.size() || !parseColor(args[i + 1], background))
-                return cliUsageError("render: --background needs a colour RRGGBB");
-            ++i;
-        } else if (args[i] == "--") {
-            files.insert(files.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            return cliUsageError("render: unknown option " + args[i]);
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    const TColor background = arguments.color("--background").value_or(clNone);
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("render: expected FILE and DIR");
+        throw CliUsageError("expected FILE and DIR");
     const auto app = ensureGuiApplication();
 
     const std::unique_ptr<TGIFImage> image = wholeImage(readGifFile(files[0]));
@@ -78,6 +64,7 @@ const CommandRegistration registration{CliCommand{
     "writes the screen after each frame shown as DIR/NNN.png, NNN counted from 0. Prints one line\n"
     "per frame with the wait that follows it (hundredths of a second and milliseconds at speed\n"
     "100) and the loop count.",
+    {{"--background", "RRGGBB"}},
     runRender,
 }};
 
