@@ -15,11 +15,7 @@ namespace {
 int runExplore(const CliArguments& arguments)
 {
     const bool previews = arguments.has("--previews");
-    if (arguments.operands().empty())
-        throw CliUsageError("FILE missing");
-    if (arguments.operands().size() > 1)
-        throw CliUsageError("one FILE only");
-    const std::string& path = arguments.operands()[0];
+    const std::string& path = arguments.onlyOperand("FILE");
     TGIFLoadResult read = readGifFile(path);
     const std::string name = std::filesystem::path(path).filename().string();
     const GIFBlockNode root = buildBlockTree(*read.Image, name);

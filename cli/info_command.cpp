@@ -129,11 +129,7 @@ std::string describeExtension(const TGIFExtension& e, bool json)
 int runInfo(const CliArguments& arguments)
 {
     const bool json = arguments.has("--json");
-    if (arguments.operands().empty())
-        throw CliUsageError("no file given");
-    if (arguments.operands().size() > 1)
-        throw CliUsageError("more than one file given");
-    const std::string& path = arguments.operands()[0];
+    const std::string& path = arguments.onlyOperand("FILE");
 
     const std::vector<std::uint8_t> bytes = readFileBytes(path);
     // The warnings go to standard error as for every subcommand, and into the listing.

@@ -81,6 +81,15 @@ CliArguments scanArguments(const std::vector<std::string>& arguments, const CliO
     return result;
 }
 
+const std::string& CliArguments::onlyOperand(std::string_view name) const
+{
+    if (operands_.empty())
+        throw CliUsageError(std::string(name) + " missing");
+    if (operands_.size() > 1)
+        throw CliUsageError("one " + std::string(name) + " only");
+    return operands_.front();
+}
+
 bool CliArguments::has(std::string_view option) const
 {
     for (const auto& given : given_)

@@ -50,6 +50,9 @@ class CliArguments {
 public:
     const std::vector<std::string>& operands() const { return operands_; }
     bool helpAsked() const { return help_; }
+    // The one operand of a subcommand that takes one: wrong usage "NAME missing" without it,
+    // "one NAME only" with more.
+    const std::string& onlyOperand(std::string_view name) const;
 
     // The option was given (at least once).
     bool has(std::string_view option) const;

@@ -119,6 +119,10 @@ TEST(OptionScanner, TypedValuesCheckEveryValueGivenAndReturnTheLast)
     EXPECT_EQ(usageError([&] { scan({"--size", "100x100"}).size("--size", 1000, 5000); }),
               "--size takes WxH, each from 1 to 1000 and at most 5000 pixels in all, not '100x100'");
 
+    EXPECT_EQ(scan({"a", "--n", "1"}).onlyOperand("FILE"), "a");
+    EXPECT_EQ(usageError([&] { scan({}).onlyOperand("FILE"); }), "FILE missing");
+    EXPECT_EQ(usageError([&] { scan({"a", "b"}).onlyOperand("FILE"); }), "one FILE only");
+
     EXPECT_EQ(scan({"--color", "ff8000"}).color("--color"), rgbColor(255, 128, 0));
     EXPECT_EQ(usageError([&] { scan({"--color", "red"}).color("--color"); }),
               "--color takes a colour RRGGBB, not 'red'");
