@@ -9,8 +9,7 @@
 #include "editor/assembly/frame_source.h"
 #include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
-#include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
 #include "editor/preview_image.h"
 #include "gif/gif_extension_list.h"
@@ -28,7 +27,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -117,25 +115,26 @@ void TZoetraF::reduceFrame(Bitmap& bitmap)
 
 void TZoetraF::Create1Click()
 {
-    if (List->count() > 0)
+    if (document_->count() > 0)
         CreateAnimation(true);
 }
 
 void TZoetraF::CreateSelection1Click()
 {
-    if (!List->selectedItems().isEmpty())
+    if (!document_->selectedIndexes().empty())
         CreateAnimation(false);
 }
 
 void TZoetraF::CreateAnimation(bool all)
 {
     const BusyCursor busy;
+    std::vector<std::shared_ptr<const Bitmap>> pictures;
     std::vector<AssemblyFrame> frames;
-    for (int i = 0; i < List->count(); ++i) {
-        if (!all && !List->item(i)->isSelected())
+    for (int i = 0; i < document_->count(); ++i) {
+        if (!all && !document_->isSelected(i))
             continue;
-        if (const TFramePicture* picture = FrameImage(i))
-            frames.push_back(AssemblyFrame{&picture->picture(), picture->isTransparent(), GetFrameDelay(i)});
+        pictures.push_back(document_->pictureView(i));
+        frames.push_back(AssemblyFrame{pictures.back().get(), document_->transparent(i), GetFrameDelay(i)});
     }
     assemblePreview(frames, LoopCount);
 }
@@ -254,8 +253,24 @@ QString TZoetraF::OpenGIF(const QString& path)
     // leaves the frames as they were.
     FileWarnings warnings;
     std::vector<SourceFrame> frames = readAnimationFrames(toFsPath(path), warnings.sink());
-    ClearFrames();
-    appendFrames(std::move(frames));
+    // Replacing the frames is one step: undo brings the frames before back.
+    FrameListState state = document_->snapshot();
+    state.frames.clear();
+    state.frameCounter = 1;
+    state.selected.clear();
+    state.current = 0;
+    if (!frames.empty()) {
+        state.frameWidth = frames.front().picture.width();
+        state.frameHeight = frames.front().picture.height();
+    }
+    for (SourceFrame& frame : frames) {
+        fitToFrame(frame.picture, state.frameWidth, state.frameHeight);
+        state.frames.push_back(document_->makeRecord(
+            state, frame.picture, QString::number(frame.delay < 0 ? DefaultDelay : frame.delay), DefTrans->isChecked()));
+        frame.picture = Bitmap();
+    }
+    document_->apply("Open " + QFileInfo(path).fileName(), std::move(state));
+    ResetWizardList();
     return warnings.empty() ? QString() : QString::fromStdString(warnings.report(toFsPath(path)));
 }
 
@@ -268,5 +283,5 @@ void TZoetraF::AddGIFFrame(TGIFImage& gif, int index)
         return;
     std::vector<SourceFrame> frame;
     frame.push_back(std::move(shown[std::size_t(index)]));
-    appendFrames(std::move(frame));
+    appendFrames(std::move(frame), "Add Frame");
 }

@@ -25,3 +25,12 @@ inline constexpr const char* WizardAbort = "Abort";
 inline constexpr const char* WizardAbortHint = "Stop the wizard";
 
 } // namespace editormsg
+
+namespace editormsg {
+
+// What an empty frame strip says.
+inline constexpr const char* EmptyStripHint = "Add pictures or drop them here";
+// The question before the Delete key deletes the selected frames (%1: how many).
+inline constexpr const char* DeleteFramesQuestion = "Do you want to delete the %1 selected Frame(s)?";
+
+} // namespace editormsg

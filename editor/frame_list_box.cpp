@@ -1,6 +1,7 @@
 #include "editor/frame_list_box.h"
 
-#include "platform/bitmap.h"
+#include "editor/frames/frame_document.h"
+#include "editor/frames/frame_thumbnails.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -18,8 +19,11 @@ Rect ListThumbnailRect(const Rect& itemRect, int w, int h)
     return Rect{itemRect.left + 2, itemRect.top + 2, itemRect.left + 2 + a - 4, itemRect.bottom - 2};
 }
 
-TFrameListBox::TFrameListBox(QWidget* parent) : QListWidget(parent)
+TFrameListBox::TFrameListBox(FrameDocument& document, FrameThumbnails& thumbnails, QWidget* parent)
+    : QListView(parent), document_(document), thumbnails_(thumbnails)
 {
+    setModel(&document);
+    setSelectionModel(document.selectionModel());
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setDragEnabled(true);
@@ -30,20 +34,13 @@ TFrameListBox::TFrameListBox(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new TFrameListDelegate(this));
 }
 
-bool TFrameListBox::moveCurrentTo(int row)
-{
-    const int from = currentRow();
-    if (from < 0 || row < 0 || row >= count())
-        return false;
-    if (from == row)
-        return true;
-    const bool wasSelected = item(from)->isSelected();
-    QListWidgetItem* moved = takeItem(from);
-    insertItem(row, moved);
-    moved->setSelected(wasSelected);
-    setCurrentItem(moved, QItemSelectionModel::NoUpdate);
-    return true;
-}
+int TFrameListBox::count() const { return document_.count(); }
+
+int TFrameListBox::currentRow() const { return document_.currentIndex(); }
+
+void TFrameListBox::setCurrentRow(int row) { document_.setCurrentIndex(row); }
+
+QString TFrameListBox::lineText(int row) const { return document_.lineText(row); }
 
 void TFrameListBox::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -69,11 +66,11 @@ void TFrameListBox::dropEvent(QDropEvent* event)
         return;
     }
     const QModelIndex target = indexAt(event->position().toPoint());
-    // The list itself moves the text; the drag must not remove anything afterwards.
+    // The document moves the frames; the drag must not remove anything afterwards.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    if (target.isValid() && moveCurrentTo(target.row()))
-        emit currentMoved();
+    if (target.isValid())
+        emit linesDropped(target.row());
 }
 
 TFrameListDelegate::TFrameListDelegate(TFrameListBox* list) : QStyledItemDelegate(list), list_(list) {}
@@ -91,13 +88,16 @@ void TFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
     painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
-    const Bitmap* bitmap = list_->frameBitmap ? list_->frameBitmap(index.row()) : nullptr;
     const int h = r.height();
-    if (bitmap != nullptr && !bitmap->empty()) {
-        const Rect t = ListThumbnailRect(Rect{r.left(), r.top(), r.left() + r.width(), r.top() + h}, bitmap->width(),
-                                         bitmap->height());
-        if (!t.isEmpty())
-            painter->drawImage(QRect(t.left, t.top, t.width(), t.height()), bitmap->toQImage());
+    const FrameDocument& document = list_->document();
+    if (const FrameRecord* record = document.find(index.row())) {
+        const StoredPictureInfo info = storedPictureInfo(record->pixels);
+        const Rect t = ListThumbnailRect(Rect{r.left(), r.top(), r.left() + r.width(), r.top() + h}, info.width,
+                                         info.height);
+        if (!t.isEmpty() && info.width > 0 && info.height > 0) {
+            const QImage thumbnail = list_->thumbnails().thumbnail(index.row(), QSize(t.width(), t.height()));
+            painter->drawImage(QPoint(t.left, t.top), thumbnail);
+        }
     }
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     painter->setFont(option.font);

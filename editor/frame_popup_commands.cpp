@@ -10,7 +10,8 @@
 #include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
 
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 
 #include <optional>
@@ -45,47 +45,46 @@ void TZoetraF::buildFramePopup()
     connect(SaveAs2, &QAction::triggered, this, &TZoetraF::SaveAs2Click);
 }
 
-void TZoetraF::popupFramepop(QWidget* source, const QPoint& globalPos)
+void TZoetraF::popupFramepop(int index, bool fromList, const QPoint& globalPos)
 {
     PopupPoint = Point{globalPos.x(), globalPos.y()};
-    framepopSource_ = source;
+    const FrameRecord* frame = document_->find(index);
+    framepopFrame_ = frame ? frame->id : 0;
+    framepopFromList_ = fromList;
+    framepopPoint_ = FrameStrip->mapFromGlobal(globalPos);
     // The check shows the flag of the frame the menu works on (unchecked without one).
-    const TFramePicture* frame = framepopFrame();
-    Transparent1->setChecked(frame != nullptr && frame->isTransparent());
+    Transparent1->setChecked(frame != nullptr && frame->transparent);
     framepop->popup(globalPos);
 }
 
-TFramePicture* TZoetraF::framepopFrame() const
-{
-    if (framepopSource_ == List)
-        return FrameImage(List->currentRow());
-    return qobject_cast<TFramePicture*>(framepopSource_.data());
-}
+int TZoetraF::framepopFrame() const { return document_->indexOf(framepopFrame_); }
 
 void TZoetraF::Optimize1Click()
 {
     // The colour reduction window: its palette and dithering become the choice of every later
     // assembly, and the frame takes its picture reduced that way. Cancel changes nothing.
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr || !reduceWindow_)
+    const FrameId frame = framepopFrame_;
+    if (framepopFrame() < 0 || !reduceWindow_)
         return;
-    std::optional<Bitmap> reduced = reduceWindow_->optimizePicture(frame->picture(), hooks_.showModal);
+    std::optional<Bitmap> reduced = reduceWindow_->optimizePicture(framePicture(frame), hooks_.showModal);
     if (!reduced)
         return;
     // Frames keep true-colour pixels, whatever palette the reduction used.
     reduced->setPixelFormat(pf24bit);
-    frame->setPicture(std::move(*reduced));
-    List->viewport()->update();
+    takeFramePicture(frame, *reduced, "Optimize");
 }
 
 void TZoetraF::Transparent1Click()
 {
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
+    const int frame = framepopFrame();
+    if (frame < 0)
         return;
-    // The action has toggled its check already.
-    frame->setTransparent(Transparent1->isChecked());
-    List->viewport()->update();
+    // The action has toggled its check already. A frame among the selected ones takes them all
+    // along.
+    std::vector<int> targets{frame};
+    if (document_->isSelected(frame))
+        targets = document_->selectedIndexes();
+    document_->setTransparent(targets, Transparent1->isChecked(), "Transparent");
 }
 
 void TZoetraF::Backgrounds1Click() { /* tool window hand-off: the QuickBack backgrounds */ }
@@ -94,18 +93,23 @@ void TZoetraF::Effect1Click() { /* tool window hand-off: the Painter Effects win
 
 void TZoetraF::MarkTextPosition1Click()
 {
-    // Only a frame picture gives a position; the menu opened on List does nothing.
-    const auto* picture = qobject_cast<TFramePicture*>(framepopSource_.data());
-    if (picture == nullptr)
+    // Only a frame of the strip gives a position; the menu opened on List does nothing. The
+    // point is taken in the frame's own pixels, whatever the strip's zoom.
+    const int frame = framepopFrame();
+    if (frame < 0 || framepopFromList_)
         return;
-    const QPoint p = picture->mapFromGlobal(QPoint(PopupPoint.x, PopupPoint.y));
-    MarkPosition = Point{p.x(), p.y()};
+    const QRect shown = ScrollBoxSource->frameRect(frame);
+    if (shown.isEmpty())
+        return;
+    const QPoint p = framepopPoint_ - shown.topLeft();
+    MarkPosition = Point{int(std::int64_t(p.x()) * FrameWidth / shown.width()),
+                         int(std::int64_t(p.y()) * FrameHeight / shown.height())};
 }
 
 void TZoetraF::SaveAs2Click()
 {
-    const TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
+    const int frame = framepopFrame();
+    if (frame < 0)
         return;
     // The dialog adds ".bmp" to a name without it, so its overwrite question is about the file
     // that is written.
@@ -120,7 +124,7 @@ void TZoetraF::SaveAs2Click()
     try {
         const BusyCursor busy;
         // Written to a temporary file renamed over the target, so a failed write keeps it.
-        frame->picture().saveToFile(std::filesystem::path(file.toStdString()));
+        document_->picture(frame).saveToFile(std::filesystem::path(file.toStdString()));
     } catch (const std::exception& e) {
         reportFileError(editormsg::SaveFailed, file, QString::fromUtf8(e.what()));
     }

@@ -10,14 +10,14 @@
 #include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "platform/bitmap.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -158,12 +158,8 @@ void TZoetraF::RunWizard(int number)
     if (wizardRunning_) // not re-entrant
         return;
     ResetWizardList();
-    const int current = List->currentRow();
-    if (current < 0 || current >= List->count() - 1)
-        return;
-    const TFramePicture* first = FrameImage(current);
-    const TFramePicture* second = FrameImage(current + 1);
-    if (first == nullptr || second == nullptr)
+    const int current = document_->currentIndex();
+    if (current < 0 || current >= document_->count() - 1)
         return;
 
     WizardSettings settings;
@@ -183,8 +179,8 @@ void TZoetraF::RunWizard(int number)
         const BusyCursor busy;
         const WizardRunScope scope(*this, {ToolBar1, menuBar(), List, ScrollBoxSource, Files});
         try {
-            const Bitmap S = makeWizardFrame(first->picture(), FrameWidth, FrameHeight);
-            const Bitmap T = makeWizardFrame(second->picture(), FrameWidth, FrameHeight);
+            const Bitmap S = makeWizardFrame(document_->picture(current), FrameWidth, FrameHeight);
+            const Bitmap T = makeWizardFrame(document_->picture(current + 1), FrameWidth, FrameHeight);
             WizardProgress->setRange(0, wizardFrameTotal(number, WizardFrameCount));
             outcome = runWizard(number, S, T, *WorkBitmap, settings, [&](const Bitmap& frame, int made, int total) {
                 wizlist.push_back(frame);
@@ -230,15 +226,17 @@ void TZoetraF::InsertWizardFrames()
     // Frames of another size (the frame size changed since the wizard ran) are never inserted.
     if (wizlist.front().width() != FrameWidth || wizlist.front().height() != FrameHeight)
         return;
-    if (List->currentRow() < 0)
+    const int current = document_->currentIndex();
+    if (current < 0)
         return;
+    // One step: the frames land, in order and selected, after the current frame, and the last
+    // of them becomes current.
     DeselectAll();
-    List->setUpdatesEnabled(false);
-    for (const Bitmap& frame : wizlist) {
-        *WorkBitmap = frame;
-        InsertWorkFrame();
-    }
-    List->setUpdatesEnabled(true);
-    ArrangeFrames();
+    std::vector<NewFrame> added;
+    added.reserve(wizlist.size());
+    for (const Bitmap& frame : wizlist)
+        added.push_back(NewFrame{frame, QString::number(DefaultDelay), DefTrans->isChecked()});
+    *WorkBitmap = wizlist.back();
+    document_->insertFrames(current + 1, std::move(added), "Insert Wizard Frames",
+                            FrameDocument::InsertSelection::NewSelectedLastCurrent);
 }
-

@@ -2,7 +2,8 @@
 #include "editor/assembly/animation_assembly.h"
 #include "gif/gif_operations.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scripted_main_window_test.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -97,7 +97,7 @@ protected:
 
     void setDelay(int row, const QString& delay)
     {
-        window_->List->setCurrentRow(row);
+        window_->frames().setCurrentIndex(row);
         answers_ = {delay};
         window_->Delay1Click();
     }
@@ -145,8 +145,8 @@ TEST_F(AnimationAssemblyTest, CreateSelectionTakesTheSelectedFramesInListOrder)
 {
     for (TColor color : {clRed, clLime, clBlue, clYellow, clBlack})
         addFrame(color);
-    window_->List->item(1)->setSelected(true);
-    window_->List->item(3)->setSelected(true);
+    window_->frames().setSelected(1, true);
+    window_->frames().setSelected(3, true);
     window_->CreateSelection1->trigger();
     ASSERT_NE(window_->previewGIF(), nullptr);
     TGIFImage& gif = const_cast<TGIFImage&>(*window_->previewGIF());
