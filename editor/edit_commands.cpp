@@ -33,6 +33,7 @@ void TZoetraF::buildEditMenu(QMenuBar* bar)
     mnuEdit->addSeparator();
     SelectAll1 = addItem(mnuEdit, "SelectAll1", "Select &All Frames", QKeySequence(Qt::CTRL | Qt::Key_A));
     mnuEdit->addSeparator();
+    buildAnimationEditMenu(); // animation_edit_commands.cpp
     buildStripZoomMenu();
     connect(Undo1, &QAction::triggered, this, &TZoetraF::Undo1Click);
     connect(Redo1, &QAction::triggered, this, &TZoetraF::Redo1Click);

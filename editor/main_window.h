@@ -283,7 +283,13 @@ public:
     QAction* Redo1 = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* DeleteKey1 = nullptr; // the Delete key in the strip and List
-    QMenu* StripZoom1 = nullptr;   // Options: the strip's zoom
+    QMenu* StripZoom1 = nullptr;   // the strip's zoom
+    QMenu* WholeAnimation1 = nullptr;
+    QAction* ResizeAnimation1 = nullptr;
+    QAction* CropAnimation1 = nullptr;
+    QAction* ReverseAnimation1 = nullptr;
+    QAction* SpeedAnimation1 = nullptr;
+    QAction* RemoveDuplicates1 = nullptr;
     QMenu* Animation1 = nullptr;
     QAction* New2 = nullptr;
     QAction* Create1 = nullptr;
@@ -391,6 +397,12 @@ public slots:
     void SelectAll1Click();
     // The Delete key: asks, then deletes the selected frames.
     void DeleteKeyPressed();
+    // Edit, Whole Animation (animation_edit_commands.cpp)
+    void ResizeAnimation1Click();
+    void CropAnimation1Click();
+    void ReverseAnimation1Click();
+    void SpeedAnimation1Click();
+    void RemoveDuplicates1Click();
     // Frame menu and tool bar (frame_menu_commands.cpp; InsertWizardFrames: wizard_commands.cpp)
     void Delete2Click();
     virtual void Delete1Click();
@@ -505,6 +517,7 @@ private:
     // ---- The Edit menu (edit_commands.cpp) ----
     void buildEditMenu(QMenuBar* bar);
     void buildStripZoomMenu();
+    void buildAnimationEditMenu(); // animation_edit_commands.cpp
     void updateUndoActions();
 
     // ---- The Frame menu (frame_menu_commands.cpp) ----

@@ -138,6 +138,11 @@ TEST_F(FrameUndoTest, UndoAndRedoRestoreTheExactFramesOfEveryCommandFamily)
         {"open an animation", [&] { window_->OpenGIF(animation); }},
         {"new animation", [&] { window_->New2Click(); }},
         {"append from the effects window", [&] { window_->Append(gradient(10, 10, 3)); }},
+        {"resize the animation", [&] { answers_ = {"12x30"}; window_->ResizeAnimation1Click(); }},
+        {"crop the animation", [&] { answers_ = {"2,3,10x5"}; window_->CropAnimation1Click(); }},
+        {"reverse the animation", [&] { window_->ReverseAnimation1Click(); }},
+        {"change the speed", [&] { answers_ = {"0.5"}; window_->SpeedAnimation1Click(); }},
+        {"remove duplicate frames", [&] { window_->RemoveDuplicates1Click(); }},
     };
     for (const Case& c : cases) {
         window_->ClearFrames();
@@ -148,9 +153,57 @@ TEST_F(FrameUndoTest, UndoAndRedoRestoreTheExactFramesOfEveryCommandFamily)
             window_->ClearFrames();
             window_->Append(gradient(10, 20, 5));
         }
+        if (std::string(c.family) == "remove duplicate frames") {
+            window_->frames().duplicateFrames({0, 1}, "Duplicate");
+            window_->frames().duplicateFrames({0}, "Duplicate");
+        }
         expectUndoAndRedoRestore(c.family, c.command);
     }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+TEST_F(FrameUndoTest, WholeAnimationCommandsChangeEveryFrame)
+{
+    makeFrames(); // 24 x 12, delays 10, 050, 10
+    answers_ = {"12 x 6"};
+    window_->ResizeAnimation1Click();
+    EXPECT_EQ(window_->FrameWidth, 12);
+    EXPECT_EQ(window_->frames().picture(2).width(), 12);
+    EXPECT_EQ(window_->frames().picture(2).height(), 6);
+    answers_ = {"4,2,100x100"}; // clipped to the frames
+    window_->CropAnimation1Click();
+    EXPECT_EQ(window_->FrameWidth, 8);
+    EXPECT_EQ(window_->FrameHeight, 4);
+    answers_ = {"2"};
+    window_->SpeedAnimation1Click();
+    EXPECT_EQ(window_->frames().lineText(1), "Frame2=100");
+    window_->ReverseAnimation1Click();
+    EXPECT_EQ(window_->frames().lineText(0), "Frame3=20");
+    for (const char* refused : {"abc", "0x5"}) {
+        answers_ = {refused};
+        window_->ResizeAnimation1Click();
+    }
+    answers_ = {"-1"};
+    window_->SpeedAnimation1Click();
+    EXPECT_EQ(warnings_.size(), 3);
+    EXPECT_EQ(window_->FrameWidth, 8);
+}
+
+TEST_F(FrameUndoTest, DuplicateNeighboursBecomeOneFrameWithTheDelaysAdded)
+{
+    makeFrames();                                     // A=10, B=050, C=10 transparent
+    window_->frames().duplicateFrames({1}, "Dup");    // A B B2 C
+    window_->frames().duplicateFrames({1, 2}, "Dup"); // A B B2 B3 B4 C
+    window_->frames().setDelayText({2}, "200", "Delay");
+    // A copy with another transparency flag breaks a run.
+    window_->frames().duplicateFrames({5}, "Dup"); // ... C C2
+    window_->frames().setTransparent({6}, false, "Flag");
+    window_->RemoveDuplicates1Click();
+    EXPECT_EQ(window_->frameCount(), 4);
+    EXPECT_EQ(window_->frames().lineText(1), "Frame2=350"); // 50 + 200 + 50 + 50
+    EXPECT_EQ(window_->frames().lineText(2), "Frame3=10");
+    EXPECT_TRUE(window_->frames().transparent(2));
+    EXPECT_FALSE(window_->frames().transparent(3));
 }
 
 TEST_F(FrameUndoTest, UndoOfTheFirstFrameGivesBackAnEmptyListAndItsSize)
