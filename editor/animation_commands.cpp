@@ -214,9 +214,11 @@ void TZoetraF::ButtonSaveClick()
     const bool gif = previewState() == PreviewState::Animating;
     SaveDialog->setDefaultSuffix(gif ? "gif" : "bmp");
     SaveDialog->setNameFilter(gif ? filterFor("gif", "GIF Image") : filterFor("bmp", "Bitmaps"));
+    showLastSaveFolder(SaveDialog);
     const QString file = hooks_.chooseFile(SaveDialog);
     if (file.isEmpty())
         return;
+    rememberSaveFolder(file);
     const BusyCursor busy;
     try {
         SavePreview(file);

@@ -90,7 +90,8 @@ void TZoetraF::goNewClick()
         const int row = (List->count() > 0 && current >= 0) ? current + 1 : List->count();
         TFramePicture* picture = createFramePicture();
         QListWidgetItem* item = insertFrameLine(row, picture);
-        List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        // The new frame is the current one and what the frame commands (Delete) work on.
+        List->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
         PutWorkBitmap(row);
         ArrangeFrames();
     });
@@ -122,6 +123,9 @@ void TZoetraF::Delete1Click()
         delete FrameImage(first);
         delete List->takeItem(first);
     }
+    // The frame now current is the next one Delete takes, as the pointer shows it.
+    if (QListWidgetItem* current = List->currentItem())
+        List->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
     ArrangeFrames();
     updateStripExtent();
 }

@@ -52,6 +52,7 @@ class TGIFImage;
 class TPainterReduceF;
 class TPreviewImage;
 class TTemplatesF;
+class THelpWindow;
 struct AssemblyFrame;
 class TvelDriveComboBox;
 class TvelTabBar;
@@ -166,6 +167,10 @@ public:
     void CreateAnimation(bool all);
     // Saves the preview to path: the GIF while it animates, the still bitmap once stopped.
     void SavePreview(const QString& path);
+    // The save dialogs (the animation's and a frame's) open in the folder last saved in, which
+    // becomes the "Save" folder of the settings.
+    void showLastSaveFolder(QFileDialog* dialog);
+    void rememberSaveFolder(const QString& file);
     // Reads a GIF file as frames, replacing the frames there are: one frame for every image,
     // the picture the animation shows at that image, with the image's delay. Errors pass on
     // with texts naming the file, and leave the frames as they were. Returns the report of the
@@ -290,6 +295,8 @@ public:
     QMenu* Help1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
+    // The help window, made when the help is first shown.
+    THelpWindow* HelpWindow = nullptr;
 
     // Tool bar
     QToolButton* btnnew = nullptr;

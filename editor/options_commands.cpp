@@ -58,9 +58,12 @@ void TZoetraF::buildOptionsMenu(QMenuBar* bar)
 
 void TZoetraF::FrameDelay1Click()
 {
-    const QString answer =
-        askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", QString::number(DefaultDelay));
+    const QString initial = QString::number(DefaultDelay);
+    const QString answer = askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", initial);
     DefaultDelay = std::clamp(integerOr(answer, 10), 10, 255);
+    // An answer the range changed (or that was no number) is told, with the delay taken.
+    if (answer != initial && !wholeNumberIn(answer, 10, 255))
+        hooks_.warning("Zoetra Transitions", QString(editormsg::DefaultDelayLimited).arg(DefaultDelay));
 }
 
 void TZoetraF::SetFrames1Click()

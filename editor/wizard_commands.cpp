@@ -157,12 +157,22 @@ void TZoetraF::RunWizard(int number)
 {
     if (wizardRunning_) // not re-entrant
         return;
-    ResetWizardList();
     const int current = List->currentRow();
-    if (current < 0 || current >= List->count() - 1)
+    if (current < 0)
         return;
+    // Transitions go from the current frame to the one after it; the effect, text and actor
+    // wizards make their frames from the current frame alone and run on the last frame too.
+    const WizardEntry* entry = findWizard(number);
+    const bool needsNext = entry == nullptr || entry->kind == WizardKind::Transition;
+    if (needsNext && current >= List->count() - 1) {
+        // Said, and the wizard frames made before are kept for "Insert Wizard Frames".
+        hooks_.warning(entry ? QString::fromStdString(wizardTitle(*entry)) : QString("Wizards"),
+                       editormsg::WizardNeedsNextFrame);
+        return;
+    }
+    ResetWizardList();
     const TFramePicture* first = FrameImage(current);
-    const TFramePicture* second = FrameImage(current + 1);
+    const TFramePicture* second = current + 1 < List->count() ? FrameImage(current + 1) : first;
     if (first == nullptr || second == nullptr)
         return;
 

@@ -8,7 +8,6 @@
 #include "video/avi_player.h"
 #include "video/conversion/gif_to_avi.h"
 #include "video/conversion/video_messages.h"
-#include "video/preview_size.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -74,10 +73,8 @@ bool Tgif2aviF::openGif(const QString& path)
     if (read.Image->GetEmpty())
         return false;
     gif_ = std::move(read.Image);
-    // The window grows to show the animation at its size.
-    GIFPicture->setMinimumSize(previewSize(gif_->GetWidth(), gif_->GetHeight()));
-    Animate->setMinimumSize(GIFPicture->minimumSize());
-    adjustSize();
+    // The window grows to show the animation at its size, within the screen.
+    fitToScreen(QSize(gif_->GetWidth(), gif_->GetHeight()));
     GIFPicture->play(*gif_);
     fileName_ = path;
     ButtonSave->setEnabled(true);
