@@ -7,12 +7,10 @@
 #include "color/window/painter_reduce_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
-#include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
-#include "editor/preview_image.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
@@ -21,6 +19,8 @@
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
 #include "platform/stream.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,12 +6,12 @@
 
 #include "editor/main_window.h"
 
-#include "editor/busy_cursor.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QListWidget>

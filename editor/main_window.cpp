@@ -6,20 +6,20 @@
 
 #include "editor/main_window.h"
 
-#include "editor/busy_cursor.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/image_list.h"
 #include "editor/pending_commands.h"
-#include "editor/preview_image.h"
 #include "editor/settings_path.h"
 #include "editor/window_design.h"
 #include "editor/wizards/wizard_settings.h"
 #include "gif/gif_defaults.h"
 #include "gif/gif_image.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QApplication>
 #include <QCheckBox>

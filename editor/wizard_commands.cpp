@@ -7,13 +7,13 @@
 #include "editor/main_window.h"
 
 #include "editor/assembly/animation_assembly.h"
-#include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QCoreApplication>

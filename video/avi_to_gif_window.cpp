@@ -1,14 +1,14 @@
 #include "video/avi_to_gif_window.h"
 
-#include "editor/busy_cursor.h"
-#include "editor/preview_image.h"
 #include "gif/gif_image.h"
 #include "gif/gif_types.h"
 #include "platform/stream.h"
 #include "video/avi_player.h"
 #include "video/conversion/video_messages.h"
-#include "video/preview_size.h"
 #include "video/conversion/video_to_gif.h"
+#include "video/preview_size.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,6 +1,5 @@
 #include "video/gif_to_avi_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -9,6 +8,7 @@
 #include "video/conversion/gif_to_avi.h"
 #include "video/conversion/video_messages.h"
 #include "video/preview_size.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

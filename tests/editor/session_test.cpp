@@ -7,7 +7,7 @@
 #include "editor/controls/tab_bar.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
-#include "editor/preview_image.h"
+#include "widgets/preview_image.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "editor/templates_window.h"
 #include "color/window/painter_reduce_window.h"
-#include "editor/preview_image.h"
+#include "widgets/preview_image.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"
 #include "video/avi_to_gif_window.h"
