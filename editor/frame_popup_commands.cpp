@@ -6,7 +6,7 @@
 
 #include "editor/main_window.h"
 
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"

@@ -123,18 +123,18 @@ void TZoetraF::buildWizardMenu()
 
 void TZoetraF::buildWizardButtons()
 {
-    btnwizard = makeDropDownButton("btnwizard", "Wizards", 11, wizpop);
-    btnwizinsert = makeToolButton("btnwizinsert", "Insert Wizard Frames", 12);
+    btnwizard = makeDropDownButton("btnwizard", "Wizards", ToolImage::Wizards, wizpop);
+    btnwizinsert = makeToolButton("btnwizinsert", "Insert Wizard Frames", ToolImage::InsertWizardFrames);
     connect(btnwizinsert, &QToolButton::clicked, this, &TZoetraF::InsertWizardFrames);
 }
 
 void TZoetraF::updateWizardButtonImage(int x)
 {
-    const int image = x < btnwizard->x() + 12 ? 11 : 13;
+    const ToolImage image = x < btnwizard->x() + 12 ? ToolImage::Wizards : ToolImage::WizardsOnArrow;
     if (image == wizardButtonImage_)
         return;
     wizardButtonImage_ = image;
-    btnwizard->setIcon(ImageList1[std::size_t(image)]);
+    btnwizard->setIcon(toolIcon(image));
 }
 
 QAction* TZoetraF::wizardItem(int number) const

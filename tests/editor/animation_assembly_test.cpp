@@ -1,4 +1,4 @@
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "gif/gif_operations.h"
 #include "editor/frame_list_box.h"

@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "editor/templates_window.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "widgets/preview_image.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"

@@ -1,4 +1,4 @@
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 
 #include "color/variance_quantizer.h"
 #include "gif/gif_frame_reduction.h"
