@@ -15,7 +15,6 @@
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
-#include "gif/gif_operations.h"
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
 #include "platform/stream.h"

@@ -3,7 +3,7 @@
 #include "color/variance_quantizer.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_image.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 #include "platform/stream.h"
 
 #include <QAction>
