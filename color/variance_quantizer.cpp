@@ -1,6 +1,6 @@
 #include "color/variance_quantizer.h"
 
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #include <algorithm>
 #include <array>

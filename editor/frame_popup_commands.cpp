@@ -6,13 +6,13 @@
 
 #include "editor/main_window.h"
 
-#include "color/window/painter_reduce_window.h"
-#include "editor/busy_cursor.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QDir>

@@ -33,7 +33,7 @@ void TZoetraF::buildOptionsMenu(QMenuBar* bar)
 {
     Options1 = addMenuBarMenu(bar, "Options1", "&Options");
     FrameDelay1 = addItem(Options1, "FrameDelay1", "Frame Delay...");
-    FrameDelay1->setIcon(ImageList1[10]);
+    FrameDelay1->setIcon(toolIcon(ToolImage::FrameDelay));
     SetFrames1 = addItem(Options1, "SetFrames1", "Set Frames...");
     SetLoops1 = addItem(Options1, "SetLoops1", "Set &Loops...");
     DefTrans = addItem(Options1, "DefTrans", "Default Transparent");

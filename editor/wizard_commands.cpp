@@ -7,13 +7,13 @@
 #include "editor/main_window.h"
 
 #include "editor/assembly/animation_assembly.h"
-#include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -123,18 +123,18 @@ void TZoetraF::buildWizardMenu()
 
 void TZoetraF::buildWizardButtons()
 {
-    btnwizard = makeDropDownButton("btnwizard", "Wizards", 11, wizpop);
-    btnwizinsert = makeToolButton("btnwizinsert", "Insert Wizard Frames", 12);
+    btnwizard = makeDropDownButton("btnwizard", "Wizards", ToolImage::Wizards, wizpop);
+    btnwizinsert = makeToolButton("btnwizinsert", "Insert Wizard Frames", ToolImage::InsertWizardFrames);
     connect(btnwizinsert, &QToolButton::clicked, this, &TZoetraF::InsertWizardFrames);
 }
 
 void TZoetraF::updateWizardButtonImage(int x)
 {
-    const int image = x < btnwizard->x() + 12 ? 11 : 13;
+    const ToolImage image = x < btnwizard->x() + 12 ? ToolImage::Wizards : ToolImage::WizardsOnArrow;
     if (image == wizardButtonImage_)
         return;
     wizardButtonImage_ = image;
-    btnwizard->setIcon(ImageList1[std::size_t(image)]);
+    btnwizard->setIcon(toolIcon(image));
 }
 
 QAction* TZoetraF::wizardItem(int number) const

@@ -1,13 +1,13 @@
 #include "video/avi_to_gif_window.h"
 
-#include "editor/busy_cursor.h"
-#include "editor/preview_image.h"
 #include "platform/exceptions.h"
 #include "platform/file_copy.h"
 #include "video/avi_player.h"
 #include "video/conversion/video_formats.h"
 #include "video/conversion/video_messages.h"
 #include "video/conversion/video_reader.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>

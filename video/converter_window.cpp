@@ -1,11 +1,11 @@
 #include "video/converter_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_defaults.h"
 #include "gif/gif_types.h"
 #include "video/avi_player.h"
 #include "video/conversion/video_error.h"
 #include "video/conversion/video_messages.h"
+#include "widgets/preview_image.h"
 
 #include <QApplication>
 #include <QCloseEvent>

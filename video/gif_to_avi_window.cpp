@@ -1,6 +1,5 @@
 #include "video/gif_to_avi_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -8,6 +7,7 @@
 #include "video/avi_player.h"
 #include "video/conversion/gif_to_avi.h"
 #include "video/conversion/video_messages.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

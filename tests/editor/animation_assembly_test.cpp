@@ -1,6 +1,6 @@
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/assembly/animation_assembly.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/main_window.h"

@@ -4,8 +4,8 @@
 #include "editor/drive_combo_box.h"
 #include "editor/frame_list_box.h"
 #include "editor/help_window.h"
-#include "editor/image_list.h"
 #include "editor/pending_commands.h"
+#include "editor/tool_images.h"
 
 #include "version.h"
 
@@ -397,15 +397,15 @@ TEST_F(MainWindowTest, ImageListPicturesAreNeverBlank)
             for (int x = 0; x < image.width(); ++x)
                 opaque += qAlpha(image.pixel(x, y)) > 0;
         EXPECT_GT(opaque, 10);
-        drawn.push_back(drawnToolImage(i).pixmap(16, 16).toImage());
+        drawn.push_back(drawnToolImage(ToolImage(i)).pixmap(16, 16).toImage());
     }
     // The drawn pictures differ from each other (11 and 13 above all: the wizard button
     // switches between them).
     for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b)
             EXPECT_NE(drawn[a], drawn[b]) << a << " and " << b;
-    EXPECT_TRUE(drawnToolImage(-1).isNull());
-    EXPECT_TRUE(drawnToolImage(kImageListSize).isNull());
+    EXPECT_TRUE(drawnToolImage(ToolImage(-1)).isNull());
+    EXPECT_TRUE(drawnToolImage(ToolImage(kImageListSize)).isNull());
 }
 
 TEST_F(MainWindowTest, PreviewStatesMoveSaveAndStopTogether)

@@ -2,7 +2,6 @@
 // opening, converting, the proposed file names, abort by button and by closing, the preview and
 // the errors they show.
 
-#include "editor/preview_image.h"
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -16,6 +15,7 @@
 #include "video/avi_to_gif_window.h"
 #include "video/conversion/video_reader.h"
 #include "video/gif_to_avi_window.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "editor/preview_image.h"
+#include "widgets/preview_image.h"
 
 #include "gif/gif_image.h"
 #include "platform/canvas.h"
