@@ -4,7 +4,7 @@
 
 #include "editor/main_window.h"
 
-#include "editor/busy_cursor.h"
+#include "widgets/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frames/animation_edits.h"
 #include "editor/frames/frame_document.h"
