@@ -6,14 +6,13 @@
 
 #include <algorithm>
 
-using wizard_math::roundRatio;
 
 namespace {
 
 // round(scale × k / N) for an integer scale.
-int grown(const WizardStep& s, std::int64_t scale) { return int(roundRatio(scale * s.k, s.N)); }
+int grown(const WizardStep& s, std::int64_t scale) { return int(roundedQuotient(scale * s.k, s.N)); }
 // round((1 − k / N) × scale).
-int shrunk(const WizardStep& s, std::int64_t scale) { return int(roundRatio(scale * (s.N - s.k), s.N)); }
+int shrunk(const WizardStep& s, std::int64_t scale) { return int(roundedQuotient(scale * (s.N - s.k), s.N)); }
 
 void spot(const WizardStep& s, Bitmap& O, int amount, bool large)
 {
@@ -100,9 +99,9 @@ bool effectStep(int number, const WizardStep& s, WizardRunState& state, Bitmap& 
     case 82: fx.ShakeRows(s.S, O, 0.5 * s.k / s.N); break;
     case 83: fx.ShakeColumns(s.S, O, 0.5 * s.k / s.N); break;
     case 84: fx.Triangles(O, grown(s, std::max(s.W, s.H)) + 5); break;
-    case 85: fx.TileSquares(O, int(roundRatio(std::int64_t(std::min(s.W, s.H)) * s.k, 2 * std::int64_t(s.N))) + 3); break;
-    case 86: fx.TileOverlap(O, int(roundRatio(std::int64_t(std::min(s.W, s.H)) * s.k, 2 * std::int64_t(s.N))) + 3); break;
-    case 92: fx.Buttonize(O, int(roundRatio(std::int64_t(3) * s.H * s.k, std::int64_t(10) * s.N)), 20); break;
+    case 85: fx.TileSquares(O, int(roundedQuotient(std::int64_t(std::min(s.W, s.H)) * s.k, 2 * std::int64_t(s.N))) + 3); break;
+    case 86: fx.TileOverlap(O, int(roundedQuotient(std::int64_t(std::min(s.W, s.H)) * s.k, 2 * std::int64_t(s.N))) + 3); break;
+    case 92: fx.Buttonize(O, int(roundedQuotient(std::int64_t(3) * s.H * s.k, std::int64_t(10) * s.N)), 20); break;
     case 93: dancingSpot(s, state, O); break;
     default: break;
     }
