@@ -89,10 +89,7 @@ protected:
     // entry in row r of one channel; an offset k is entries[r] + k x ScanDirection.
     void spreadFrom(std::int32_t* const* entries, int error) const
     {
-        const int d = this->direction_;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (addWeight<I>(entries, d, error), ...);
-        }(std::make_index_sequence<Kernel::kWeights.size()>{});
+        spreadWeights(entries, this->direction_, error, std::make_index_sequence<Kernel::kWeights.size()>{});
     }
 
     static_assert([] {
@@ -105,10 +102,10 @@ protected:
     ErrorRows<kRows, kReach> rows_;
 
 private:
-    template <std::size_t I>
-    static void addWeight(std::int32_t* const* entries, int d, int error)
+    // One statement per weight, its row, column and weight constants.
+    template <std::size_t... I>
+    static void spreadWeights(std::int32_t* const* entries, int d, int error, std::index_sequence<I...>)
     {
-        constexpr TDitherWeight w = Kernel::kWeights[I];
-        entries[w.row][w.column * d] += w.weight * error;
+        ((entries[Kernel::kWeights[I].row][Kernel::kWeights[I].column * d] += Kernel::kWeights[I].weight * error), ...);
     }
 };
