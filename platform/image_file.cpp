@@ -1,5 +1,6 @@
 #include "platform/image_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
@@ -14,19 +15,11 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string lowerExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
 
 // A picture file read through Qt's image readers (format "png" or "webp"), composited over white
 // when it has an alpha channel. Its dimensions are checked against the bitmap limits before the
@@ -75,7 +68,7 @@ Bitmap readWithQt(const std::filesystem::path& path, const char* format, const c
 
 Bitmap loadImageFile(const std::filesystem::path& path)
 {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = asciiLowered(path.extension().string());
     if (ext == ".bmp") {
         FileStream stream(path, FileStream::Mode::Read);
         return readBmp(stream);

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/integer_text.h"
 
 #include "platform/exceptions.h"
@@ -22,18 +23,6 @@ std::string trimmed(const std::string& s)
         return {};
     const auto last = s.find_last_not_of(ws);
     return s.substr(first, last - first + 1);
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The section name of a header line ("[Name]" with spaces allowed round and inside the
@@ -71,7 +60,7 @@ std::optional<std::size_t> findSection(const std::vector<std::string>& lines, co
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = headerName(lines[i]);
-        if (name && sameName(*name, section))
+        if (name && equalsIgnoringAsciiCase(*name, section))
             return i;
     }
     return std::nullopt;
@@ -91,7 +80,7 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::s
     const std::size_t end = sectionEnd(lines, header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto kv = keyValue(lines[i]);
-        if (kv && sameName(kv->first, key))
+        if (kv && equalsIgnoringAsciiCase(kv->first, key))
             return i;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "shapes/gradient_fill.h"
 
 #include "platform/canvas.h"
+#include "platform/mul_div.h"
 #include "shapes/shape_arithmetic.h"
 
 #include <array>
