@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/gif_input.h"
 #include "cli/method_names.h"
+#include "cli/same_file_check.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/animation_assembly.h"
 #include "gif/gif_frame_reduction.h"
@@ -106,6 +107,7 @@ int runAssemble(const std::vector<std::string>& args)
         return cliUsageError("assemble: --stable needs --palette animation");
     if (files.empty())
         return cliUsageError("assemble: expected at least one picture file");
+    refuseOutputAmongInputs(std::vector<std::filesystem::path>(files.begin(), files.end()), output);
 
     // The frames: the first picture fixes the frame size; the others are fitted into it. A GIF
     // gives every frame its animation shows, with the delays of its images.

@@ -4,11 +4,11 @@
 
 #include "cli/command.h"
 #include "cli/parse_number.h"
-#include "editor/assembly/frame_source.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "effects/paint_fx.h"
 #include "effects/paint_fx_methods.h"
 #include "platform/exceptions.h"
-#include "platform/image_file.h"
 #include "platform/random.h"
 
 #include <algorithm>
@@ -191,13 +191,9 @@ int runEffect(const std::vector<std::string>& args)
     }
     const std::string& in = positional[expected - 2];
     const std::string& out = positional[expected - 1];
+    refuseOutputAmongInputs({in}, out);
 
-    Bitmap picture;
-    try {
-        picture = loadImageFile(in);
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(in, e.what()));
-    }
+    Bitmap picture = readPictureFile(in);
     picture.setPixelFormat(pf24bit);
     if (seed)
         setRandomSeed(*seed);

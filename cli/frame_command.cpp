@@ -3,10 +3,10 @@
 
 #include "cli/command.h"
 #include "cli/parse_number.h"
-#include "editor/assembly/frame_source.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "platform/exceptions.h"
-#include "platform/image_file.h"
 
 #include <cstdio>
 #include <optional>
@@ -17,12 +17,8 @@ namespace {
 
 Bitmap readFrame(const std::string& file)
 {
-    try {
-        Bitmap picture = loadImageFile(file);
-        return frameWorkCopy(picture, picture.width(), picture.height());
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(file, e.what()));
-    }
+    const Bitmap picture = readPictureFile(file);
+    return frameWorkCopy(picture, picture.width(), picture.height());
 }
 
 std::string operationNames()
@@ -67,6 +63,9 @@ int runFrameCommand(const std::vector<std::string>& args)
         return cliUsageError("frame: unknown operation '" + name + "' (one of " + operationNames() + ")");
     if (overlay && next.empty())
         return cliUsageError("frame: " + name + " needs --next FILE, the frame drawn over IN");
+    refuseOutputAmongInputs(next.empty() ? std::vector<std::filesystem::path>{positional[1]}
+                                         : std::vector<std::filesystem::path>{positional[1], next},
+                            positional[2]);
     Bitmap frame = readFrame(positional[1]);
     if (overlay) {
         const Bitmap over = readFrame(next);

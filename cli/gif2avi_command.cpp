@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/gif_input.h"
 #include "cli/painting_support.h"
+#include "cli/same_file_check.h"
 #include "cli/terminal_progress.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -33,6 +34,7 @@ int runGif2Avi(const std::vector<std::string>& args)
     }
     if (files.size() != 2)
         return cliUsageError("gif2avi: expected IN.gif and OUT.avi");
+    refuseOutputAmongInputs({files[0]}, files[1]);
     const auto app = ensureGuiApplication();
     const std::unique_ptr<TGIFImage> gif = wholeImage(readGifFile(files[0]));
     if (gif->GetEmpty())
@@ -42,9 +44,14 @@ int runGif2Avi(const std::vector<std::string>& args)
         terminal.show("frame", frame + 1, frames);
         return true;
     });
-    const auto bytes = std::filesystem::file_size(files[1]);
-    std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
-                gif->Images().Count());
+    // A device or a named pipe written into has no size to tell.
+    std::error_code noSize;
+    const auto bytes = std::filesystem::file_size(files[1], noSize);
+    if (noSize)
+        std::printf("%s: %d frames\n", files[1].c_str(), gif->Images().Count());
+    else
+        std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
+                    gif->Images().Count());
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/gif_input.h"
+#include "cli/same_file_check.h"
 #include "gif/gif_image.h"
 #include "platform/stream.h"
 
@@ -37,6 +38,7 @@ int runOptimize(const std::vector<std::string>& args)
     }
     if (files.size() != 2)
         return cliUsageError("optimize: expected FILE and OUT");
+    refuseOutputAmongInputs({files[0]}, files[1]);
     const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
     const std::unique_ptr<TGIFImage> gif = wholeImage(readGif(files[0], bytes));
     TGIFImage& image = *gif;

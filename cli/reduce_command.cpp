@@ -2,11 +2,11 @@
 
 #include "cli/command.h"
 #include "cli/method_names.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "color/reduce_to_palette.h"
 #include "color/reduction_types.h"
-#include "editor/assembly/frame_source.h"
 #include "platform/exceptions.h"
-#include "platform/image_file.h"
 
 #include <array>
 #include <cstdio>
@@ -69,13 +69,9 @@ int runReduce(const std::vector<std::string>& args)
     }
     if (files.size() != 2)
         return cliUsageError("reduce: expected an input and an output file");
+    refuseOutputAmongInputs({files[0]}, files[1]);
 
-    Bitmap source;
-    try {
-        source = loadImageFile(files[0]);
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(files[0], e.what()));
-    }
+    Bitmap source = readPictureFile(files[0]);
     Bitmap result = ReduceToPalette(source, method, dither, bits, nullptr);
     if (result.empty()) {
         if (method == rdPalette)

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/method_names.h"
+#include "cli/same_file_check.h"
 #include "cli/terminal_progress.h"
 #include "video/conversion/video_to_gif.h"
 
@@ -97,6 +98,7 @@ int runVideo2Gif(const std::vector<std::string>& args)
     }
     if (files.size() != 2)
         return cliUsageError("video2gif: expected IN and OUT.gif");
+    refuseOutputAmongInputs({files[0]}, files[1]);
 
     TerminalProgress terminal("video2gif");
     int frames = 0;
@@ -108,8 +110,13 @@ int runVideo2Gif(const std::vector<std::string>& args)
     });
     if (!done)
         return 1;
-    const auto bytes = std::filesystem::file_size(files[1]);
-    std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes), frames);
+    // A device or a named pipe written into has no size to tell.
+    std::error_code noSize;
+    const auto bytes = std::filesystem::file_size(files[1], noSize);
+    if (noSize)
+        std::printf("%s: %d frames\n", files[1].c_str(), frames);
+    else
+        std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes), frames);
     return 0;
 }
 

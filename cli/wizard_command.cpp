@@ -5,13 +5,13 @@
 #include "cli/command.h"
 #include "cli/painting_support.h"
 #include "cli/parse_number.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "editor/assembly/animation_assembly.h"
-#include "editor/assembly/frame_source.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"
-#include "platform/image_file.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 
@@ -46,13 +46,9 @@ void printList()
 
 Bitmap readPicture(const std::string& file)
 {
-    try {
-        Bitmap picture = loadImageFile(file);
-        picture.setPixelFormat(pf24bit);
-        return picture;
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(file, e.what()));
-    }
+    Bitmap picture = readPictureFile(file);
+    picture.setPixelFormat(pf24bit);
+    return picture;
 }
 
 int runWizardCommand(const std::vector<std::string>& args)
@@ -143,6 +139,8 @@ int runWizardCommand(const std::vector<std::string>& args)
         return cliUsageError("wizard: wizard " + positional[0] + " is not available yet");
     if (linesGiven)
         settings.text.lines = lines;
+    if (!gifOut.empty())
+        refuseOutputAmongInputs({positional[1], positional[2]}, gifOut);
 
     const Bitmap first = readPicture(positional[1]);
     const Bitmap second = readPicture(positional[2]);
