@@ -55,12 +55,14 @@ std::optional<std::pair<std::string, std::string>> keyValue(const std::string& l
     return std::make_pair(std::move(key), trimmed(t.substr(eq + 1)));
 }
 
-// Index of the header line of the first section with this name.
+// Index of the header line of the first section with this name. A name given is compared, as a
+// name read, without the spaces round it (a write stores it so).
 std::optional<std::size_t> findSection(const std::vector<std::string>& lines, const std::string& section)
 {
+    const std::string wanted = trimmed(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = headerName(lines[i]);
-        if (name && equalsIgnoringAsciiCase(*name, section))
+        if (name && equalsIgnoringAsciiCase(*name, wanted))
             return i;
     }
     return std::nullopt;
@@ -78,9 +80,10 @@ std::size_t sectionEnd(const std::vector<std::string>& lines, std::size_t header
 std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::size_t header, const std::string& key)
 {
     const std::size_t end = sectionEnd(lines, header);
+    const std::string wanted = trimmed(key);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto kv = keyValue(lines[i]);
-        if (kv && equalsIgnoringAsciiCase(kv->first, key))
+        if (kv && equalsIgnoringAsciiCase(kv->first, wanted))
             return i;
     }
     return std::nullopt;

@@ -114,7 +114,7 @@ std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::p
     if (std::find(known.begin(), known.end(), ext) == known.end())
         return std::nullopt;
     std::vector<SourceFrame> frames;
-    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path); }), -1});
+    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});
     return frames;
 }
 

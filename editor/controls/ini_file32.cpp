@@ -153,7 +153,8 @@ void TIniFile32::WriteString(const std::string& section, const std::string& key,
     // Names that could never be found again would make every write add another line.
     if (hasLineBreak(section))
         throw Exception("Invalid section name for settings file \"" + fileName_.string() + "\".");
-    if (key.find('=') != std::string::npos || hasLineBreak(key) || trimmed(key) != key)
+    if (key.find('=') != std::string::npos || hasLineBreak(key) || trimmed(key) != key ||
+        (!key.empty() && key.front() == '['))
         throw Exception("Invalid key name \"" + key + "\" for settings file \"" + fileName_.string() + "\".");
     if (hasLineBreak(value))
         throw Exception("Invalid value for key \"" + key + "\" in settings file \"" + fileName_.string() + "\".");

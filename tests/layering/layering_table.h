@@ -43,15 +43,17 @@ inline const std::vector<FolderRule>& layeringTable()
         // Widgets on the libraries.
         {"shapes/widgets", true, {"shapes"}},
         {"editor/controls", true, {"platform"}},
+        // Widgets the windows of several folders share: the animation preview, the busy cursor.
+        {"widgets", true, {"gif"}},
         // Windows and tools.
         {"color/window", true, {"gif", "color"}},
         {"draw", true, {"draw/model"}},
         {"draw/demo", true, {"draw"}},
         {"explorer", true, {"explorer/model"}},
         {"editor", true,
-         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "color/window"}},
-        // The converter windows show animations in the editor's preview control.
-        {"video", true, {"video/conversion", "editor"}},
+         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "color/window", "widgets"}},
+        // The converter windows show animations in the shared preview control.
+        {"video", true, {"video/conversion", "widgets"}},
         {"app", true, {"editor", "explorer", "video"}},
         {"cli", false,
          {"editor/assembly", "editor/wizards", "editor/frame_operations", "explorer/model", "video/conversion",
