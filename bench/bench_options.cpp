@@ -14,9 +14,10 @@ const char* const benchUsage =
     "                   recording; also part of assembly), tables (how far the merged colour\n"
     "                   table leaves each frame's pixels), effects (every paint effect on a\n"
     "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
-    "                   at 640 x 480), explorer (the GIF Explorer opening an animation until\n"
-    "                   its tree shows) or video (video to GIF beside FFmpeg's palettegen and\n"
-    "                   paletteuse)\n";
+    "                   at 640 x 480), shapes (a rectangle with each gradient fill at\n"
+    "                   8192 x 8192, one core), explorer (the GIF Explorer opening an\n"
+    "                   animation until its tree shows) or video (video to GIF beside\n"
+    "                   FFmpeg's palettegen and paletteuse)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -57,9 +58,10 @@ BenchOptions parseOptions(int argc, char** argv)
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
                 options.only != "palette" && options.only != "tables" && options.only != "effects" &&
-                options.only != "wizards" && options.only != "explorer" && options.only != "video")
+                options.only != "wizards" && options.only != "shapes" && options.only != "explorer" &&
+                options.only != "video")
                 throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, explorer or video");
+                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, shapes, explorer or video");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -25,6 +25,8 @@ void runWizardBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // Every paint effect's throughput on a 640x480 frame, one core.
 void runEffectBenchmarks(const BenchOptions& options, FigureTable& table);
+// A rectangle painted without a fill and with each gradient fill, one core.
+void runShapeBenchmarks(const BenchOptions& options, FigureTable& table);
 // The GIF Explorer window opening an animation (needs a QApplication, offscreen).
 void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
 // Video to GIF beside FFmpeg's palettegen and paletteuse.

@@ -92,6 +92,8 @@ int main(int argc, char** argv)
             runEffectBenchmarks(options, table);
         if (options.only.empty() || options.only == "wizards")
             runWizardBenchmarks(options, table);
+        if (options.only.empty() || options.only == "shapes")
+            runShapeBenchmarks(options, table);
         if (options.only.empty() || options.only == "explorer")
             runExplorerBenchmarks(options, table);
         if (options.only.empty() || options.only == "video")

@@ -4,6 +4,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/gif_input.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"
@@ -26,6 +27,7 @@ int runOptimize(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
         throw CliUsageError("expected FILE and OUT");
+    refuseOutputAmongInputs({files[0]}, files[1]);
     const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
     const std::unique_ptr<TGIFImage> gif = drawableImage(files[0], readGif(files[0], bytes));
     TGIFImage& image = *gif;

@@ -3,6 +3,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/reduction_method_names.h"
 #include "cli/terminal_progress.h"
 #include "video/conversion/video_to_gif.h"
@@ -42,6 +43,7 @@ int runVideo2Gif(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
         throw CliUsageError("expected IN and OUT.gif");
+    refuseOutputAmongInputs({files[0]}, files[1]);
 
     TerminalProgress terminal("video2gif");
     const VideoConversion done = convertVideoToGifFile(files[0], files[1], options, [&](const VideoProgress& progress) {
@@ -53,9 +55,14 @@ int runVideo2Gif(const CliArguments& arguments)
     terminal.finish();
     if (const std::string warning = done.warning(); !warning.empty())
         std::fprintf(stderr, "warning: %s: %s\n", files[0].c_str(), warning.c_str());
-    const auto bytes = std::filesystem::file_size(files[1]);
-    std::printf("%s: %llu bytes, %lld frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
-                static_cast<long long>(done.frames));
+    // A device or a named pipe written into has no size to tell.
+    std::error_code noSize;
+    const auto bytes = std::filesystem::file_size(files[1], noSize);
+    if (noSize)
+        std::printf("%s: %lld frames\n", files[1].c_str(), static_cast<long long>(done.frames));
+    else
+        std::printf("%s: %llu bytes, %lld frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
+                    static_cast<long long>(done.frames));
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "effects/paint_fx_methods.h"
 
-#include "effects/effect_names.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <limits>
@@ -202,7 +202,7 @@ const std::vector<TEffectMethod>& paintFXMethods()
 const TEffectMethod* findPaintFXMethod(std::string_view name)
 {
     for (const TEffectMethod& method : paintFXMethods())
-        if (effects::sameNameIgnoringCase(method.name, name))
+        if (equalsIgnoringAsciiCase(method.name, name))
             return &method;
     return nullptr;
 }
@@ -223,7 +223,7 @@ std::string_view effectArgumentKindName(TEffectArgumentKind kind)
 std::optional<int> findEffectChoice(const TEffectArgument& argument, std::string_view text)
 {
     for (std::size_t i = 0; i < argument.choices.size(); ++i)
-        if (effects::sameNameIgnoringCase(argument.choices[i], text))
+        if (equalsIgnoringAsciiCase(argument.choices[i], text))
             return int(i);
     return std::nullopt;
 }

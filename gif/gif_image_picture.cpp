@@ -2,6 +2,7 @@
 
 #include "color/fixed_palettes.h"
 #include "gif/gif_image.h"
+#include "gif/gif_limits.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 #include "platform/bitmap.h"
@@ -40,6 +41,7 @@ const Palette* TGIFImage::GetPalette()
 ::Bitmap* TGIFImage::NewBitmap()
 {
     if (!CachedBitmap) {
+        CheckScreenSize(GetWidth(), GetHeight());
         CachedBitmap = std::make_unique<::Bitmap>(GetWidth(), GetHeight(), pf24bit);
         if (const Palette* palette = GetPalette())
             CachedBitmap->setPalette(*palette);

@@ -9,6 +9,7 @@
 #include "gif/gif_synchronizer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/rounding.h"
 
 #include <QCoreApplication>
 
@@ -122,7 +123,7 @@ void TGIFPainter::waitBeforeFrame(int units)
     std::int64_t wait = 0; // milliseconds; negative: without end
     if (speed > 0) {
         const std::int64_t elapsed = (now - lastTime_ - lag_) / 2;
-        const double w = std::nearbyint(double(std::int64_t(units) * kUnitMilliseconds - elapsed) * 100.0 / speed);
+        const double w = roundHalfEven(double(std::int64_t(units) * kUnitMilliseconds - elapsed) * 100.0 / speed);
         if (!std::isfinite(w) || std::fabs(w) > 1e9) {
             wait = kFallbackWaitMilliseconds;
             lag_ = 0;

@@ -174,3 +174,33 @@ void Canvas::composite(const Coverage& coverage, bool useMode)
         }
     }
 }
+
+void Canvas::fillRegion(const QRegion& region)
+{
+    if (brush.style == BrushStyle::Clear || target_->empty())
+        return;
+    QRegion visible = region & QRect(0, 0, target_->width(), target_->height());
+    if (clipped_) {
+        // The clip's rectangles came from a region (or are one rectangle): already in bands.
+        std::vector<QRect> rects;
+        rects.reserve(clip_.size());
+        for (const Rect& r : clip_)
+            if (!r.isEmpty())
+                rects.push_back(QRect(r.left, r.top, r.width(), r.height()));
+        QRegion clip;
+        if (!rects.empty())
+            clip.setRects(rects.data(), int(rects.size()));
+        visible &= clip;
+    }
+    if (visible.isEmpty())
+        return;
+    PixelWriter out(*target_);
+    const TColor color = brush.color & kRgbMask;
+    const bool solid = brush.style == BrushStyle::Solid;
+    for (const QRect& r : visible)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (solid || hatchCovers(brush.style, x, y))
+                    out.setColor(x, y, color);
+    notifyChanged();
+}

@@ -347,6 +347,44 @@ struct Canvas::Figure {
         return rel <= span;
     }
 
+    // Rectangles, ellipses and round rectangles hold one run of each row, found by spanOf.
+    bool oneRunARow() const { return kind == Kind::Rectangle || kind == Kind::Ellipse || kind == Kind::RoundRect; }
+
+    // The run [from, to) of row y inside a figure of oneRunARow(); false when the row holds no
+    // pixel. Along a row, inside() of these figures is a function of the distance from the
+    // middle (from the straight middle part, for round rectangles) that only holds fewer pixels
+    // further out: every step of it (an exact difference, a division, a square, a sum) rounds
+    // monotonically. So the pixel nearest the middle is inside when any is, and bisection with
+    // inside() itself finds exactly the pixels a test of every pixel would.
+    bool spanOf(std::int64_t y, std::int64_t& from, std::int64_t& to) const
+    {
+        const std::int64_t left = bounds.left, right = bounds.right;
+        if (y < bounds.top || y >= bounds.bottom || left >= right)
+            return false;
+        const std::int64_t middle = left + (right - left - 1) / 2;
+        if (!inside(middle, y))
+            return false;
+        std::int64_t lo = left, hi = middle;
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (inside(mid, y))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        from = lo;
+        lo = middle, hi = right - 1;
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo + 1) / 2;
+            if (inside(mid, y))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        to = lo + 1;
+        return true;
+    }
+
     bool inside(std::int64_t x, std::int64_t y) const
     {
         if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom)
@@ -397,6 +435,14 @@ QRegion Canvas::figureRegion(Figure figure) const
     if (area.isEmpty())
         return {};
     figure.prepare();
+    if (figure.oneRunARow()) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::int64_t from = 0, to = 0;
+            if (figure.spanOf(y, from, to))
+                builder.add(y, int(std::max<std::int64_t>(from, area.left)), int(std::min<std::int64_t>(to, area.right)));
+        }
+        return builder.region();
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         int runStart = -1;
         for (int x = area.left; x <= area.right; ++x) {
@@ -539,10 +585,16 @@ void Canvas::drawFigure(const Figure& given, bool fill)
     // the view still stamp their nib into it.
     const Rect area = expanded(drawn, reach + 1).intersected(expanded(fig.bounds, 1));
     Coverage inside(area);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (fig.inside(x, y))
-                inside.set(x, y, 1);
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::int64_t from = 0, to = 0;
+        if (!fig.oneRunARow()) {
+            for (int x = area.left; x < area.right; ++x)
+                if (fig.inside(x, y))
+                    inside.set(x, y, 1);
+        } else if (fig.spanOf(y, from, to)) {
+            inside.setRun(y, from, to - 1, 1);
+        }
+    }
     const auto isIn = [&](std::int64_t x, std::int64_t y) {
         if (inside.contains(x, y))
             return inside.at(int(x), int(y)) != 0;

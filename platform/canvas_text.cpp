@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 
+#include "platform/ascii_case.h"
 #include "platform/bitmap.h"
 #include "platform/canvas_coverage.h"
 #include "platform/exceptions.h"
@@ -17,7 +18,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -50,13 +50,6 @@ QImage& referenceDevice()
     return image;
 }
 
-std::string lowerCase(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 QString resolveFace(const std::string& name)
 {
     struct Alias {
@@ -71,7 +64,7 @@ QString resolveFace(const std::string& name)
         {"ms serif", "Liberation Serif"},     {"times", "Liberation Serif"},
         {"courier new", "Liberation Mono"},   {"courier", "Liberation Mono"},
     };
-    const std::string key = lowerCase(name);
+    const std::string key = asciiLowered(name);
     for (const Alias& a : aliases)
         if (key == a.face)
             return QString::fromLatin1(a.replacement);

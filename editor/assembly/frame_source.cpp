@@ -5,9 +5,11 @@
 #include "gif/gif_image_list.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
+#include "platform/ascii_case.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
+#include "platform/rounding.h"
 #include "platform/stream.h"
 
 #include <algorithm>
@@ -20,16 +22,7 @@ namespace {
 int roundedScale(int numerator, int denominator, int length)
 {
     const double value = double(numerator) / double(denominator) * double(length);
-    return int(std::nearbyint(value));
-}
-
-std::string lowerExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return ext;
+    return int(roundHalfEven(value));
 }
 
 // text with its "%s" replaced by the quoted file name.
@@ -114,14 +107,14 @@ std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, 
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
                                                         const FileWarningSink& warning)
 {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = asciiLowered(path.extension().string());
     if (ext == ".gif")
         return readAnimationFrames(path, warning);
     const auto& known = framePictureExtensions();
     if (std::find(known.begin(), known.end(), ext) == known.end())
         return std::nullopt;
     std::vector<SourceFrame> frames;
-    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path); }), -1});
+    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});
     return frames;
 }
 

@@ -4,6 +4,7 @@
 #include "effects/resample_filters.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
+#include "platform/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ int scaledDelay(int delay, double factor)
 {
     if (!std::isfinite(factor) || factor <= 0)
         throw Exception("The speed factor must be a number above 0");
-    const double scaled = std::nearbyint(double(delay) * factor);
+    const double scaled = roundHalfEven(double(delay) * factor);
     if (!(scaled >= 0))
         return 0;
     return scaled > kMaxAnimationDelay ? kMaxAnimationDelay : int(scaled);

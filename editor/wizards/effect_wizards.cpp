@@ -6,25 +6,24 @@
 
 #include <algorithm>
 
-using wizard_math::roundRatio;
 
 namespace {
 
 // round(scale × k / N) for an integer scale.
-int grown(const WizardStep& s, std::int64_t scale) { return int(roundRatio(scale * s.k, s.N)); }
+int grown(const WizardStep& s, std::int64_t scale) { return int(roundedQuotient(scale * s.k, s.N)); }
 // round((1 − k / N) × scale).
-int shrunk(const WizardStep& s, std::int64_t scale) { return int(roundRatio(scale * (s.N - s.k), s.N)); }
+int shrunk(const WizardStep& s, std::int64_t scale) { return int(roundedQuotient(scale * (s.N - s.k), s.N)); }
 // round(scale × k / N + c): the sum rounded as a whole (round(x) + c differs at every tie when c
 // is odd: round(12.5 + 1) is 14, round(12.5) + 1 is 13).
 int grownPlus(const WizardStep& s, std::int64_t scale, std::int64_t c)
 {
-    return int(roundRatio(scale * s.k + c * s.N, s.N));
+    return int(roundedQuotient(scale * s.k + c * s.N, s.N));
 }
 // round(min(W, H) × k / N / 2 + 3): over 2N, the 3 counted as 6N.
 int tileSize(const WizardStep& s)
 {
     const std::int64_t N = s.N;
-    return int(roundRatio(std::int64_t(std::min(s.W, s.H)) * s.k + 6 * N, 2 * N));
+    return int(roundedQuotient(std::int64_t(std::min(s.W, s.H)) * s.k + 6 * N, 2 * N));
 }
 
 void spot(const WizardStep& s, Bitmap& O, int amount, bool large)
@@ -94,7 +93,7 @@ bool effectStep(int number, const WizardStep& s, WizardRunState& state, Bitmap& 
     case 48: fx.MonoNoise(O, grown(s, 200)); break;
     case 49: fx.Brightness(O, grown(s, 100)); break;
     case 50: fx.SplitLight(O, grown(s, 10)); break;
-    case 51: fx.SplitLight(O, int(roundRatio(9 * std::int64_t(s.N - s.k) + s.N, s.N))); break;
+    case 51: fx.SplitLight(O, int(roundedQuotient(9 * std::int64_t(s.N - s.k) + s.N, s.N))); break;
     case 52: fx.Contrast(O, grown(s, 100)); break;
     case 53: fx.Saturation(O, grown(s, 255)); break;
     case 54: fx.TileGrid(s.S, O, s.k); break;
@@ -118,7 +117,7 @@ bool effectStep(int number, const WizardStep& s, WizardRunState& state, Bitmap& 
     case 84: fx.Triangles(O, grownPlus(s, std::max(s.W, s.H), 5)); break;
     case 85: fx.TileSquares(O, tileSize(s)); break;
     case 86: fx.TileOverlap(O, tileSize(s)); break;
-    case 92: fx.Buttonize(O, int(roundRatio(std::int64_t(3) * s.H * s.k, std::int64_t(10) * s.N)), 20); break;
+    case 92: fx.Buttonize(O, int(roundedQuotient(std::int64_t(3) * s.H * s.k, std::int64_t(10) * s.N)), 20); break;
     case 93: dancingSpot(s, state, O); break;
     default: break;
     }
