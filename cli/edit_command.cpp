@@ -9,6 +9,7 @@
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/frames/animation_edits.h"
+#include "editor/frames/animation_open.h"
 #include "editor/frames/frame_document.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"
@@ -56,18 +57,15 @@ int runEdit(const CliArguments& arguments)
     // The frames go into a frame document: compressed, beyond its budget in the cache folder.
     FrameDocument document;
     {
+        // Each frame is stored as soon as it is composed, so only one screen stands in memory.
         std::vector<std::string> warnings;
-        std::vector<SourceFrame> frames =
-            readAnimationFrames(files[0], [&](const std::string& message) { warnings.push_back(message); });
+        std::optional<FrameListState> opened =
+            readAnimationIntoState(document, files[0], AnimationOpenOptions{},
+                                   [&](const std::string& message) { warnings.push_back(message); });
         printReadWarnings(files[0], warnings);
-        if (frames.empty())
+        if (!opened || opened->frames.empty())
             throw Exception(fileErrorText(files[0], "holds no frame"));
-        std::vector<NewFrame> added;
-        for (SourceFrame& frame : frames) {
-            added.push_back(NewFrame{std::move(frame.picture), QString::number(frame.delay < 0 ? 10 : frame.delay), false});
-            frame.picture = Bitmap();
-        }
-        document.insertFrames(0, std::move(added), "Open");
+        document.apply("Open", std::move(*opened));
     }
     const int before = document.count();
     if (crop)

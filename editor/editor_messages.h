@@ -37,6 +37,10 @@ namespace editormsg {
 
 // What an empty frame strip says.
 inline constexpr const char* EmptyStripHint = "Add pictures or drop them here";
+// The progress window of opening an animation (%1: the file's name).
+inline constexpr const char* OpeningAnimation = "Opening %1...";
+// The progress window of the assembly of the frames.
+inline constexpr const char* AssemblingAnimation = "Creating the animation...";
 // The question before the Delete key deletes the selected frames (%1: how many).
 inline constexpr const char* DeleteFramesQuestion = "Do you want to delete the %1 selected Frame(s)?";
 

@@ -94,6 +94,9 @@ public:
         std::function<QString(QFileDialog* dialog)> chooseFile;
         // Shows a window modally; returns its result (QDialog::Accepted for OK).
         std::function<int(QDialog* dialog)> showModal;
+        // Progress of long work (what, done, total); returns false to cancel it. Unset: a
+        // progress window with Cancel, shown when the work takes half a second.
+        std::function<bool(const QString& what, int done, int total)> progress;
     };
 
     // settingsFile empty: settingsFilePath(). Unset hooks use message boxes, QDesktopServices

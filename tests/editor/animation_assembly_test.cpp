@@ -267,6 +267,27 @@ TEST_F(AnimationAssemblyTest, LoopCountsTheLoopingExtensionCannotHoldAreRefused)
     EXPECT_TRUE(warnings_.isEmpty());
 }
 
+// Cancel in the assembly's progress stops it after that frame; the preview keeps the animation
+// it played before, and nothing is said.
+TEST_F(AnimationAssemblyTest, CancelledAssemblyKeepsThePreviewBefore)
+{
+    addFrame(clRed);
+    addFrame(clLime);
+    window_->Create1Click();
+    const TGIFImage* before = window_->previewGIF();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(progress_, (QStringList{"Creating the animation...|1/2", "Creating the animation...|2/2"}));
+    addFrame(clBlue);
+    progress_.clear();
+    cancelAtStep_ = 2;
+    window_->Create1Click();
+    EXPECT_EQ(progress_, (QStringList{"Creating the animation...|1/3", "Creating the animation...|2/3"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(window_->previewState(), PreviewState::Animating);
+    EXPECT_EQ(window_->previewGIF(), before);
+    EXPECT_FALSE(window_->AssemblyProgress->isVisible());
+}
+
 TEST_F(AnimationAssemblyTest, StopShowsTheLastFrameAndSavesItAsBMP)
 {
     addFrame(clRed);

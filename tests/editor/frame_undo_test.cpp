@@ -4,6 +4,7 @@
 // on several selected frames at once: delay, transparency, delete (with the Delete key's
 // question), duplicate and move.
 
+#include "editor/controls/tab_bar.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_strip.h"
 #include "editor/frames/frame_document.h"
@@ -315,6 +316,29 @@ TEST_F(FrameRangeTest, ShiftAndCtrlClicksInTheStripSelectRangesCtrlASelectsAll)
     EXPECT_TRUE(window_->List->selectionModel()->isRowSelected(3, QModelIndex()));
     window_->SelectAll1->trigger();
     EXPECT_EQ(window_->frames().selectedIndexes().size(), 5u);
+}
+
+TEST_F(FrameRangeTest, ShiftAndCtrlClicksInListSelectRangesTheStripShowsThem)
+{
+    const auto clickLine = [&](int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QRect line = window_->List->visualRect(window_->frames().index(row));
+        QTest::mouseClick(window_->List->viewport(), Qt::LeftButton, modifiers, line.center());
+    };
+    window_->velTabBar1->setActiveSection(window_->velTabSection1); // the "Frames" page
+    clickLine(0);
+    clickLine(2, Qt::ShiftModifier);
+    EXPECT_EQ(window_->frames().selectedIndexes(), (std::vector<int>{0, 1, 2}));
+    clickLine(4, Qt::ControlModifier);
+    clickLine(1, Qt::ControlModifier);
+    EXPECT_EQ(window_->frames().selectedIndexes(), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(window_->frames().currentIndex(), 1);
+    // The strip draws what List selected, and Delete takes all three as one step.
+    EXPECT_TRUE(window_->ScrollBoxSource->selectionModel()->isRowSelected(4, QModelIndex()));
+    window_->Delete1Click();
+    EXPECT_EQ(lines(), (QStringList{"Frame2=10", "Frame4=10"}));
+    window_->Undo1->trigger();
+    EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame2=10", "Frame3=10", "Frame4=10", "Frame5=10"}));
+    EXPECT_EQ(window_->frames().selectedIndexes(), (std::vector<int>{0, 2, 4}));
 }
 
 TEST_F(FrameRangeTest, DelayAndTransparencyGoToEverySelectedFrameAsOneStep)

@@ -267,6 +267,45 @@ TEST_F(OpenAnimationTest, FilesThatCannotBeReadAreNamedInAWarningAndLeaveTheFram
     EXPECT_EQ(window_->frameCount(), 1);
 }
 
+// Opening reports its progress frame by frame; a cancelled open leaves the frames, their
+// history and "changed since saved" as they were, and stores nothing.
+TEST(OpenAnimationProgress, ProgressCountsEveryFrameAndCancelLeavesTheFrames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("partial.gif");
+    writeBytes(path, animationBytes(kPartialImages));
+    for (const int cancelAt : {0, 2, 4}) { // 0: never
+        SCOPED_TRACE(cancelAt);
+        std::vector<std::pair<int, int>> steps;
+        TZoetraF::Hooks hooks;
+        hooks.progress = [&](const QString& what, int done, int total) {
+            EXPECT_EQ(what, "Opening partial.gif...");
+            steps.emplace_back(done, total);
+            return done != cancelAt;
+        };
+        TZoetraF window(dir.filePath("zoetra.ini"), hooks);
+        window.Append(Bitmap(20, 10, pf24bit));
+        window.frames().markSaved();
+        const std::int64_t stored = window.frames().store().statistics().pictures;
+        EXPECT_TRUE(window.OpenGIF(path).isEmpty());
+        const std::vector<std::pair<int, int>> all{{1, 4}, {2, 4}, {3, 4}, {4, 4}};
+        const std::vector<std::pair<int, int>> expected(all.begin(), cancelAt == 0 ? all.end() : all.begin() + cancelAt);
+        EXPECT_EQ(steps, expected);
+        if (cancelAt == 0) {
+            EXPECT_EQ(window.frameCount(), 4);
+            EXPECT_TRUE(window.frames().isModified());
+            continue;
+        }
+        EXPECT_EQ(window.frameCount(), 1);
+        EXPECT_EQ(window.frames().lineText(0), "Frame1=10");
+        EXPECT_EQ(window.FrameWidth, 20);
+        EXPECT_FALSE(window.frames().isModified());
+        EXPECT_EQ(window.frames().historySteps(), 1); // the Append only
+        EXPECT_EQ(window.frames().store().statistics().pictures, stored);
+    }
+}
+
 TEST(AnimationFrames, FramesBeyondTheLimitTogetherAreRefusedBeforeAnyIsMade)
 {
     // Five 1 x 1 images on a logical screen of 16384 x 16384: five frames of 256 Mi pixels

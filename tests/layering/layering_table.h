@@ -37,7 +37,7 @@ inline const std::vector<FolderRule>& layeringTable()
         {"editor/assembly", false, {"gif", "color"}},
         {"editor/wizards", false, {"effects"}},
         {"editor/frame_operations", false, {"effects"}},
-        {"editor/frames", false, {"editor/frame_operations"}},
+        {"editor/frames", false, {"editor/frame_operations", "editor/assembly"}},
         {"video/conversion", false, {"editor/assembly"}},
         {"explorer/model", false, {"gif"}},
         {"draw/model", false, {"platform"}},
