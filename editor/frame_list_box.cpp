@@ -2,6 +2,7 @@
 
 #include "editor/frames/frame_document.h"
 #include "editor/frames/frame_thumbnails.h"
+#include "editor/own_drag_drop.h"
 #include "platform/rounding.h"
 
 #include <QDragEnterEvent>
@@ -43,35 +44,15 @@ void TFrameListBox::setCurrentRow(int row) { document_.setCurrentIndex(row); }
 
 QString TFrameListBox::lineText(int row) const { return document_.lineText(row); }
 
-void TFrameListBox::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Only lines of this list are taken.
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+// Only lines of this list are taken.
+void TFrameListBox::dragEnterEvent(QDragEnterEvent* event) { acceptOwnDrag(this, event); }
 
-void TFrameListBox::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void TFrameListBox::dragMoveEvent(QDragMoveEvent* event) { acceptOwnDrag(this, event); }
 
 void TFrameListBox::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    const QModelIndex target = indexAt(event->position().toPoint());
-    // The document moves the frames; the drag must not remove anything afterwards.
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (target.isValid())
-        emit linesDropped(target.row());
+    if (const int row = takeOwnDrop(this, event); row >= 0)
+        emit linesDropped(row);
 }
 
 TFrameListDelegate::TFrameListDelegate(TFrameListBox* list) : QStyledItemDelegate(list), list_(list) {}

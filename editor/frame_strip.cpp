@@ -3,6 +3,7 @@
 #include "editor/editor_messages.h"
 #include "editor/frames/frame_document.h"
 #include "editor/frames/frame_thumbnails.h"
+#include "editor/own_drag_drop.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -137,34 +138,15 @@ void TFrameStrip::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void TFrameStrip::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Only frames of this strip; files dropped from elsewhere go on to the window.
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+// Only frames of this strip; files dropped from elsewhere go on to the window.
+void TFrameStrip::dragEnterEvent(QDragEnterEvent* event) { acceptOwnDrag(this, event); }
 
-void TFrameStrip::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void TFrameStrip::dragMoveEvent(QDragMoveEvent* event) { acceptOwnDrag(this, event); }
 
 void TFrameStrip::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    const QModelIndex target = indexAt(event->position().toPoint());
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (target.isValid())
-        emit framesDropped(target.row());
+    if (const int row = takeOwnDrop(this, event); row >= 0)
+        emit framesDropped(row);
 }
 
 void TFrameStrip::scrollContentsBy(int dx, int dy)

@@ -7,6 +7,19 @@
 
 namespace {
 
+// rows that stand in a list of count, ascending, each once.
+std::vector<int> rowsInList(const std::vector<int>& rows, int count)
+{
+    std::vector<int> sorted;
+    for (int row : rows)
+        if (row >= 0 && row < count)
+            sorted.push_back(row);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return sorted;
+}
+
+
 bool sameRecord(const FrameRecord& a, const FrameRecord& b)
 {
     return a.id == b.id && a.name == b.name && a.delayText == b.delayText && a.transparent == b.transparent &&
@@ -291,12 +304,7 @@ void FrameDocument::insertFrames(int row, std::vector<NewFrame> frames, const QS
 void FrameDocument::removeFrames(const std::vector<int>& rows, const QString& text)
 {
     FrameListState state = snapshot();
-    std::vector<int> sorted;
-    for (int row : rows)
-        if (row >= 0 && row < count())
-            sorted.push_back(row);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<int> sorted = rowsInList(rows, count());
     if (sorted.empty())
         return;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
@@ -315,12 +323,7 @@ void FrameDocument::removeFrames(const std::vector<int>& rows, const QString& te
 
 void FrameDocument::duplicateFrames(const std::vector<int>& rows, const QString& text)
 {
-    std::vector<int> sorted;
-    for (int row : rows)
-        if (row >= 0 && row < count())
-            sorted.push_back(row);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<int> sorted = rowsInList(rows, count());
     if (sorted.empty())
         return;
     FrameListState state = snapshot();
@@ -338,12 +341,7 @@ void FrameDocument::duplicateFrames(const std::vector<int>& rows, const QString&
 
 void FrameDocument::moveFrames(const std::vector<int>& rows, int destination, const QString& text)
 {
-    std::vector<int> sorted;
-    for (int row : rows)
-        if (row >= 0 && row < count())
-            sorted.push_back(row);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<int> sorted = rowsInList(rows, count());
     if (sorted.empty())
         return;
     FrameListState state = snapshot();
