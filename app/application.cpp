@@ -5,10 +5,14 @@
 #include "editor/templates_window.h"
 #include "color/window/painter_reduce_window.h"
 #include "editor/tool_windows.h"
+#include "effects/window/painter_effects_window.h"
+#include "effects/window/quick_back_window.h"
 #include "explorer/gif_explorer_window.h"
 #include "video/avi_to_gif_window.h"
 #include "video/gif_to_avi_window.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <exception>
@@ -92,7 +96,9 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     created(windows->GIFExplorerF.get());
     windows->PainterEffectsF = std::make_unique<TPainterEffectsF>();
     created(windows->PainterEffectsF.get());
-    windows->PainterQBF = std::make_unique<TPainterQBF>();
+    // The presets file lives where the settings file does (the same rule chose that folder).
+    windows->PainterQBF = std::make_unique<TPainterQBF>(
+        QFileInfo(windows->ZoetraF->settingsFile()).dir().filePath(kQuickBackPresetsFileName));
     created(windows->PainterQBF.get());
     windows->DrawF = std::make_unique<TDrawF>();
     created(windows->DrawF.get());

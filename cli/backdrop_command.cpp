@@ -1,0 +1,185 @@
+// zoetra-cli backdrop: a QuickBack backdrop of a given size as a 24-bit BMP, from formula
+// indexes, offsets and a factor, or from a preset of a presets file. The renderer and the
+// presets file are the QuickBack window's own (effects/model).
+
+#include "cli/command.h"
+#include "cli/parse_number.h"
+#include "cli/picture_size.h"
+#include "effects/effect_names.h"
+#include "effects/model/effect_tool_messages.h"
+#include "effects/model/quick_back.h"
+#include "effects/model/quick_back_presets.h"
+#include "platform/exceptions.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Three comma-separated values, each parsed by one.
+template <class Parse>
+std::optional<std::array<int, 3>> parseTriple(const std::string& text, Parse one)
+{
+    std::array<int, 3> values{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 2) != (comma != std::string::npos))
+            return std::nullopt;
+        const auto value = one(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!value)
+            return std::nullopt;
+        values[i] = *value;
+        start = comma + 1;
+    }
+    return values;
+}
+
+// A formula by index (0..40) or by its list name, letter case ignored.
+std::optional<int> parseFormula(const std::string& text)
+{
+    if (const auto index = parseWhole<int>(text))
+        return *index >= 0 && *index < kQuickBackFormulaCount ? index : std::nullopt;
+    for (int index = 0; index < kQuickBackFormulaCount; ++index)
+        if (effects::sameNameIgnoringCase(quickBackFormulaName(index), text))
+            return index;
+    return std::nullopt;
+}
+
+std::optional<int> parseOffset(const std::string& text)
+{
+    const auto offset = parseWhole<int>(text);
+    return offset && *offset >= 0 && *offset <= 255 ? offset : std::nullopt;
+}
+
+std::string joined(const std::array<int, 3>& values)
+{
+    return std::to_string(values[0]) + "," + std::to_string(values[1]) + "," + std::to_string(values[2]);
+}
+
+// The settings of preset name in the presets file at path. Throws naming the file when it
+// cannot be read, has no such preset or the preset is bad.
+TQuickBackSettings presetSettings(const std::string& name, const std::string& path)
+{
+    TQuickBackPresets presets(path);
+    presets.load();
+    const std::string* line = presets.find(name);
+    if (!line)
+        throw Exception("no preset named \"" + name + "\" in presets file \"" + path + "\"");
+    TQuickBackSettings settings;
+    if (readQuickBackPreset(*line, settings) != TPresetReading::Applied)
+        throw Exception(std::string(toolmsg::ErrorInPresets) + ": \"" + *line + "\" in presets file \"" + path + "\"");
+    return settings;
+}
+
+int runBackdrop(const std::vector<std::string>& args)
+{
+    std::optional<std::array<int, 3>> formulas, offsets;
+    std::optional<int> factor;
+    std::optional<std::string> preset, presetsFile;
+    bool list = false;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.rfind("--", 0) != 0 || arg == "-") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--list") {
+            list = true;
+            continue;
+        }
+        // Options with a value: "--name VALUE" or "--name=VALUE".
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (name != "--formulas" && name != "--offsets" && name != "--factor" && name != "--preset" &&
+            name != "--presets")
+            return cliUsageError("backdrop: unknown option '" + arg + "'");
+        std::string value;
+        if (equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return cliUsageError("backdrop: " + name + " needs a value");
+        if (name == "--formulas") {
+            formulas = parseTriple(value, parseFormula);
+            if (!formulas)
+                return cliUsageError("backdrop: --formulas takes R,G,B, each a formula from 0 to 40 or its name "
+                                     "(see 'zoetra-cli backdrop --list'), not '" + value + "'");
+        } else if (name == "--offsets") {
+            offsets = parseTriple(value, parseOffset);
+            if (!offsets)
+                return cliUsageError("backdrop: --offsets takes R,G,B, each from 0 to 255, not '" + value + "'");
+        } else if (name == "--factor") {
+            factor = parseWhole<int>(value);
+            if (!factor || *factor < kQuickBackMinFactor || *factor > kQuickBackMaxFactor)
+                return cliUsageError("backdrop: --factor takes a number from 16 to 255, not '" + value + "'");
+        } else if (name == "--preset") {
+            preset = value;
+        } else {
+            presetsFile = value;
+        }
+    }
+    if (list) {
+        if (!positional.empty() || formulas || offsets || factor || preset || presetsFile)
+            return cliUsageError("backdrop: --list takes no other arguments");
+        for (int index = 0; index < kQuickBackFormulaCount; ++index)
+            std::printf("%s\n", quickBackFormulaName(index).c_str());
+        return 0;
+    }
+    if (preset.has_value() != presetsFile.has_value())
+        return cliUsageError("backdrop: --preset NAME and --presets FILE go together");
+    if (positional.size() != 2)
+        return cliUsageError("backdrop: expected WxH OUT.bmp");
+    const auto size = parsePictureSize(positional[0]);
+    if (!size)
+        return cliUsageError("backdrop: the size must be WxH, each from 1 to 65535, not '" + positional[0] + "'");
+    const std::string& out = positional[1];
+
+    // A preset's values first; the options given beside it take their place.
+    TQuickBackSettings settings = preset ? presetSettings(*preset, *presetsFile) : TQuickBackSettings{};
+    if (formulas)
+        settings.formulas = *formulas;
+    if (offsets)
+        settings.offsets = *offsets;
+    if (factor)
+        settings.factor = *factor;
+
+    const Bitmap backdrop = renderQuickBack(size->first, size->second, settings);
+    backdrop.saveToFile(out);
+    std::printf("%s: %d x %d, 24 bits per pixel (backdrop formulas %s, offsets %s, factor %d)\n", out.c_str(),
+                backdrop.width(), backdrop.height(), joined(settings.formulas).c_str(), joined(settings.offsets).c_str(),
+                settings.factor);
+    return 0;
+}
+
+const CommandRegistration registration(CliCommand{
+    "backdrop",
+    "backdrop [--formulas R,G,B] [--offsets R,G,B] [--factor F] [--preset NAME --presets FILE] WxH OUT.bmp"
+    " | backdrop --list",
+    "Renders a QuickBack backdrop of W x H pixels as a 24-bit BMP: every pixel's bytes are three\n"
+    "formulas of its column and row (picked from 41, see --list) plus an offset each, the low 8 bits\n"
+    "kept.\n"
+    "--formulas R,G,B: the formulas by index (0..40) or by name, letter case ignored (default 0,0,0,\n"
+    "  \"Prod\").\n"
+    "--offsets R,G,B: the offsets, each 0..255 (default 0,0,0).\n"
+    "--factor F: the factor of the formulas, 16..255 (default 255).\n"
+    "--preset NAME --presets FILE: the settings of the preset NAME of a QuickBack presets file\n"
+    "  (lines NAME=R,G,B,RO,GO,BO,F as the window saves them in PainterQB.txt); options given\n"
+    "  beside it replace its values.\n"
+    "--list: the 41 formula names in index order, one per line.\n"
+    "As in the QuickBack window, R (\"red\") drives each pixel's first byte, which is blue in a BMP\n"
+    "file, and B (\"blue\") the third byte, red; G drives green.",
+    runBackdrop,
+});
+
+} // namespace
