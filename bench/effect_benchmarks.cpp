@@ -131,7 +131,7 @@ void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
             settings.factor = 97;
             const Bitmap backdrop = renderQuickBack(kWidth, kHeight, settings);
             if (backdrop.width() != kWidth)
-                return NAN;
+                return double(NAN);
         }
         return threadSeconds() - start;
     });

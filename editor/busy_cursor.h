@@ -1,12 +1,4 @@
 #pragma once
-// Shows the busy cursor for as long as it lives (restored on every path, errors included).
+// The editor's commands show the platform's busy cursor while they work.
 
-#include <QApplication>
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+#include "platform/busy_cursor.h"

@@ -39,7 +39,8 @@ struct TPainterEffectParameters {
     int centreY = 0; // cybar, "cy"
 };
 
-// The least "Turb" Plasma works with (its frequency); the window moves the bar up to it.
+// "Plasma" and the least "Turb" it works with (its frequency); the window moves the bar up to it.
+inline constexpr int kPlasmaEffect = 35;
 inline constexpr int kPlasmaMinimumExtra = 10;
 
 // The picture of effect index with the parameters, from source: a 24-bit picture of source's

@@ -2,6 +2,7 @@
 
 #include "effects/model/effect_tool_messages.h"
 #include "effects/window/tool_window_support.h"
+#include "platform/busy_cursor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,13 +56,7 @@ TPainterEffectsF::TPainterEffectsF(QWidget* parent) : QDialog(parent)
     setWindowTitle(toolmsg::PainterEffectsCaption);
     resize(640, 460);
 
-    ScrollBox = new QScrollArea(this);
-    ScrollBox->setObjectName("ScrollBox");
-    ScrollBox->setBackgroundRole(QPalette::Dark);
-    image = new QLabel;
-    image->setObjectName("image");
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBox->setWidget(image);
+    ScrollBox = fxwindow::pictureScrollBox(this, image);
 
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
@@ -78,23 +73,19 @@ TPainterEffectsF::TPainterEffectsF(QWidget* parent) : QDialog(parent)
         EList->addTopLevelItem(treeItem(node));
     EList->expandAll();
 
-    EBar = bar(Qt::Vertical, "EBar", panel);
-    EBar->setRange(0, 100);
-    amountLabel = new QLabel(panel);
-    amountLabel->setObjectName("amountLabel");
-    extrabar = bar(Qt::Horizontal, "extrabar", panel);
-    extrabar->setRange(1, 300);
-    extrabar->setValue(1);
-    extraLabel = new QLabel(panel);
-    extraLabel->setObjectName("extraLabel");
-    cxbar = bar(Qt::Horizontal, "cxbar", panel);
-    cxbar->setRange(0, 0);
-    cxLabel = new QLabel(panel);
-    cxLabel->setObjectName("cxLabel");
-    cybar = bar(Qt::Horizontal, "cybar", panel);
-    cybar->setRange(0, 0);
-    cyLabel = new QLabel(panel);
-    cyLabel->setObjectName("cyLabel");
+    // Each bar with the label that shows its value.
+    const auto labelledBar = [&](Qt::Orientation orientation, const char* name, int minimum, int maximum,
+                                 const char* labelName, QLabel*& label) {
+        QScrollBar* scrollBar = bar(orientation, name, panel);
+        setBarSilently(scrollBar, minimum, maximum, minimum);
+        label = new QLabel(panel);
+        label->setObjectName(labelName);
+        return scrollBar;
+    };
+    EBar = labelledBar(Qt::Vertical, "EBar", 0, 100, "amountLabel", amountLabel);
+    extrabar = labelledBar(Qt::Horizontal, "extrabar", 1, 300, "extraLabel", extraLabel);
+    cxbar = labelledBar(Qt::Horizontal, "cxbar", 0, 0, "cxLabel", cxLabel);
+    cybar = labelledBar(Qt::Horizontal, "cybar", 0, 0, "cyLabel", cyLabel);
 
     const auto button = [&](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(caption, panel);
@@ -210,12 +201,12 @@ bool TPainterEffectsF::applyEffect()
 {
     const int index = currentEffect();
     // Plasma works with a "Turb" of at least 10; the bar shows what it works with.
-    if (index == 35 && extrabar->value() < kPlasmaMinimumExtra)
+    if (index == kPlasmaEffect && extrabar->value() < kPlasmaMinimumExtra)
         setBarSilently(extrabar, extrabar->minimum(), extrabar->maximum(), kPlasmaMinimumExtra);
     updateValueLabels();
     bool done = false;
     try {
-        const fxwindow::BusyCursor busy;
+        const BusyCursor busy;
         picture_ = applyPainterEffect(source_, index, parameters());
         done = true;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "effects/model/effect_tool_messages.h"
 #include "effects/window/tool_window_support.h"
+#include "platform/busy_cursor.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -58,13 +59,7 @@ TPainterQBF::TPainterQBF(const QString& presetsFile, QWidget* parent)
     setWindowTitle(toolmsg::QuickBackCaption);
     resize(680, 480);
 
-    ScrollBox = new QScrollArea(this);
-    ScrollBox->setObjectName("ScrollBox");
-    ScrollBox->setBackgroundRole(QPalette::Dark);
-    image = new QLabel;
-    image->setObjectName("image");
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBox->setWidget(image);
+    ScrollBox = fxwindow::pictureScrollBox(this, image);
 
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
@@ -191,7 +186,7 @@ std::optional<Bitmap> TPainterQBF::editPicture(const Bitmap& frame, const std::f
 void TPainterQBF::QuickBack()
 {
     try {
-        const fxwindow::BusyCursor busy;
+        const BusyCursor busy;
         picture_ = renderQuickBack(backdrop_.width(), backdrop_.height(), settings_);
     } catch (const std::exception& e) {
         showMessage(QString::fromUtf8(e.what()));

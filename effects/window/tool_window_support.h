@@ -1,23 +1,27 @@
 #pragma once
-// What the Painter Effects and QuickBack windows share: the busy cursor of a rendering and a
-// bitmap shown in a label.
+// What the Painter Effects and QuickBack windows share: the scroll box that shows the picture.
 
 #include "platform/bitmap.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 
 namespace fxwindow {
 
-// Shows the busy cursor for as long as it lives (restored on every path, errors included).
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+// The scroll box "ScrollBox" filling the left part of a window, holding the picture label
+// "image" (returned in image), which takes the size of its picture.
+inline QScrollArea* pictureScrollBox(QWidget* parent, QLabel*& image)
+{
+    auto* box = new QScrollArea(parent);
+    box->setObjectName("ScrollBox");
+    box->setBackgroundRole(QPalette::Dark);
+    image = new QLabel;
+    image->setObjectName("image");
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setWidget(image);
+    return box;
+}
 
 // The label shows bitmap at its size (nothing for an empty one).
 inline void showBitmap(QLabel* label, const Bitmap& bitmap)
