@@ -3,56 +3,56 @@
 // presets file are the QuickBack window's own (effects/model).
 
 #include "cli/command.h"
-#include "cli/parse_number.h"
-#include "cli/picture_size.h"
+#include "cli/option_values.h"
 #include "effects/effect_names.h"
 #include "effects/model/effect_tool_messages.h"
 #include "effects/model/quick_back.h"
 #include "effects/model/quick_back_presets.h"
+#include "platform/bitmap.h"
 #include "platform/exceptions.h"
 
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // Three comma-separated values, each parsed by one.
 template <class Parse>
-std::optional<std::array<int, 3>> parseTriple(const std::string& text, Parse one)
+std::optional<std::array<int, 3>> parseTriple(std::string_view text, Parse one)
 {
     std::array<int, 3> values{};
-    std::size_t start = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t comma = text.find(',', start);
-        if ((i < 2) != (comma != std::string::npos))
+        const std::size_t comma = text.find(',');
+        if ((i < 2) != (comma != std::string_view::npos))
             return std::nullopt;
-        const auto value = one(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const auto value = one(text.substr(0, comma));
         if (!value)
             return std::nullopt;
         values[i] = *value;
-        start = comma + 1;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     return values;
 }
 
 // A formula by index (0..40) or by its list name, letter case ignored.
-std::optional<int> parseFormula(const std::string& text)
+std::optional<int> parseFormula(std::string_view text)
 {
-    if (const auto index = parseWhole<int>(text))
-        return *index >= 0 && *index < kQuickBackFormulaCount ? index : std::nullopt;
+    if (const auto index = parseInteger(text))
+        return *index >= 0 && *index < kQuickBackFormulaCount ? std::optional<int>(int(*index)) : std::nullopt;
     for (int index = 0; index < kQuickBackFormulaCount; ++index)
         if (effects::sameNameIgnoringCase(quickBackFormulaName(index), text))
             return index;
     return std::nullopt;
 }
 
-std::optional<int> parseOffset(const std::string& text)
+std::optional<int> parseOffset(std::string_view text)
 {
-    const auto offset = parseWhole<int>(text);
-    return offset && *offset >= 0 && *offset <= 255 ? offset : std::nullopt;
+    const auto offset = parseInteger(text);
+    return offset && *offset >= 0 && *offset <= 255 ? std::optional<int>(int(*offset)) : std::nullopt;
 }
 
 std::string joined(const std::array<int, 3>& values)
@@ -75,75 +75,34 @@ TQuickBackSettings presetSettings(const std::string& name, const std::string& pa
     return settings;
 }
 
-int runBackdrop(const std::vector<std::string>& args)
+int runBackdrop(const CliArguments& arguments)
 {
-    std::optional<std::array<int, 3>> formulas, offsets;
-    std::optional<int> factor;
-    std::optional<std::string> preset, presetsFile;
-    bool list = false;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.rfind("--", 0) != 0 || arg == "-") {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--list") {
-            list = true;
-            continue;
-        }
-        // Options with a value: "--name VALUE" or "--name=VALUE".
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (name != "--formulas" && name != "--offsets" && name != "--factor" && name != "--preset" &&
-            name != "--presets")
-            return cliUsageError("backdrop: unknown option '" + arg + "'");
-        std::string value;
-        if (equals != std::string::npos)
-            value = arg.substr(equals + 1);
-        else if (i + 1 < args.size())
-            value = args[++i];
-        else
-            return cliUsageError("backdrop: " + name + " needs a value");
-        if (name == "--formulas") {
-            formulas = parseTriple(value, parseFormula);
-            if (!formulas)
-                return cliUsageError("backdrop: --formulas takes R,G,B, each a formula from 0 to 40 or its name "
-                                     "(see 'zoetra-cli backdrop --list'), not '" + value + "'");
-        } else if (name == "--offsets") {
-            offsets = parseTriple(value, parseOffset);
-            if (!offsets)
-                return cliUsageError("backdrop: --offsets takes R,G,B, each from 0 to 255, not '" + value + "'");
-        } else if (name == "--factor") {
-            factor = parseWhole<int>(value);
-            if (!factor || *factor < kQuickBackMinFactor || *factor > kQuickBackMaxFactor)
-                return cliUsageError("backdrop: --factor takes a number from 16 to 255, not '" + value + "'");
-        } else if (name == "--preset") {
-            preset = value;
-        } else {
-            presetsFile = value;
-        }
-    }
-    if (list) {
-        if (!positional.empty() || formulas || offsets || factor || preset || presetsFile)
-            return cliUsageError("backdrop: --list takes no other arguments");
+    const auto formulas = arguments.value(
+        "--formulas", [](const std::string& text) { return parseTriple(text, parseFormula); },
+        "R,G,B, each a formula from 0 to 40 or its name (see 'zoetra-cli backdrop --list')");
+    const auto offsets = arguments.value(
+        "--offsets", [](const std::string& text) { return parseTriple(text, parseOffset); },
+        "R,G,B, each from 0 to 255");
+    const auto factor = arguments.integer("--factor", kQuickBackMinFactor, kQuickBackMaxFactor);
+    const auto preset = arguments.text("--preset");
+    const auto presetsFile = arguments.text("--presets");
+    const std::vector<std::string>& operands = arguments.operands();
+    if (arguments.has("--list")) {
+        if (!operands.empty() || formulas || offsets || factor || preset || presetsFile)
+            throw CliUsageError("--list takes no other arguments");
         for (int index = 0; index < kQuickBackFormulaCount; ++index)
             std::printf("%s\n", quickBackFormulaName(index).c_str());
         return 0;
     }
     if (preset.has_value() != presetsFile.has_value())
-        return cliUsageError("backdrop: --preset NAME and --presets FILE go together");
-    if (positional.size() != 2)
-        return cliUsageError("backdrop: expected WxH OUT.bmp");
-    const auto size = parsePictureSize(positional[0]);
-    if (!size)
-        return cliUsageError("backdrop: the size must be WxH, each from 1 to 65535, not '" + positional[0] + "'");
-    const std::string& out = positional[1];
+        throw CliUsageError("--preset NAME and --presets FILE go together");
+    if (operands.size() != 2)
+        throw CliUsageError("expected WxH OUT.bmp");
+    const auto size = operandValue(
+        operands[0],
+        [](const std::string& text) { return parseSize(text, Bitmap::kMaxDimension, Bitmap::kMaxPixels); },
+        "the size", sizeExpectation(Bitmap::kMaxDimension, Bitmap::kMaxPixels));
+    const std::string& out = operands[1];
 
     // A preset's values first; the options given beside it take their place.
     TQuickBackSettings settings = preset ? presetSettings(*preset, *presetsFile) : TQuickBackSettings{};
@@ -152,9 +111,9 @@ int runBackdrop(const std::vector<std::string>& args)
     if (offsets)
         settings.offsets = *offsets;
     if (factor)
-        settings.factor = *factor;
+        settings.factor = int(*factor);
 
-    const Bitmap backdrop = renderQuickBack(size->first, size->second, settings);
+    const Bitmap backdrop = renderQuickBack(size->width, size->height, settings);
     backdrop.saveToFile(out);
     std::printf("%s: %d x %d, 24 bits per pixel (backdrop formulas %s, offsets %s, factor %d)\n", out.c_str(),
                 backdrop.width(), backdrop.height(), joined(settings.formulas).c_str(), joined(settings.offsets).c_str(),
@@ -179,6 +138,8 @@ const CommandRegistration registration(CliCommand{
     "--list: the 41 formula names in index order, one per line.\n"
     "As in the QuickBack window, R (\"red\") drives each pixel's first byte, which is blue in a BMP\n"
     "file, and B (\"blue\") the third byte, red; G drives green.",
+    {{"--formulas", "R,G,B"}, {"--offsets", "R,G,B"}, {"--factor", "F"}, {"--preset", "NAME"},
+     {"--presets", "FILE"}, {"--list", ""}},
     runBackdrop,
 });
 

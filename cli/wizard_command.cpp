@@ -3,8 +3,8 @@
 // request, assembled into the animation the editor previews.
 
 #include "cli/command.h"
-#include "cli/painting_support.h"
-#include "cli/parse_number.h"
+#include "cli/gui_application.h"
+#include "cli/option_values.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/wizards/wizard_catalogue.h"
@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,94 +56,62 @@ Bitmap readPicture(const std::string& file)
     }
 }
 
-int runWizardCommand(const std::vector<std::string>& args)
+// "FACE,SIZE" with a size from 1 to 1000 points.
+std::optional<std::pair<std::string, int>> parseFont(const std::string& text)
+{
+    const auto pair = splitPair(text);
+    const auto size = pair ? parseInteger(pair->second) : std::nullopt;
+    if (!pair || pair->first.empty() || !size || *size < 1 || *size > 1000)
+        return std::nullopt;
+    return std::make_pair(pair->first, int(*size));
+}
+
+// "X,Y", whole numbers.
+std::optional<Point> parseMark(const std::string& text)
+{
+    const auto pair = splitPair(text);
+    const auto x = pair ? parseInteger(pair->first) : std::nullopt;
+    const auto y = pair ? parseInteger(pair->second) : std::nullopt;
+    constexpr std::int64_t lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    if (!x || !y || *x < lowest || *x > highest || *y < lowest || *y > highest)
+        return std::nullopt;
+    return Point{int(*x), int(*y)};
+}
+
+int runWizardCommand(const CliArguments& arguments)
 {
     WizardSettings settings;
-    std::vector<std::string> lines;
-    bool linesGiven = false;
-    std::optional<std::uint32_t> seed;
-    std::string gifOut;
-    bool list = false;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.rfind("--", 0) != 0) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--list") {
-            list = true;
-            continue;
-        }
-        std::string option = arg;
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else {
-            if (i + 1 >= args.size())
-                return cliUsageError("wizard: " + arg + " needs a value");
-            value = args[++i];
-        }
-        if (option == "--frames") {
-            const auto n = parseWhole<int>(value);
-            if (!n || *n < 4 || *n > 50)
-                return cliUsageError("wizard: --frames takes a number from 4 to 50");
-            settings.frameCount = *n;
-        } else if (option == "--text") {
-            lines.push_back(value);
-            linesGiven = true;
-        } else if (option == "--font") {
-            const auto pair = splitPair(value);
-            const auto size = pair ? parseWhole<int>(pair->second) : std::nullopt;
-            if (!pair || pair->first.empty() || !size || *size < 1 || *size > 1000)
-                return cliUsageError("wizard: --font takes FACE,SIZE (a size from 1 to 1000 points)");
-            settings.text.font.name = pair->first;
-            settings.text.font.size = *size;
-        } else if (option == "--color" || option == "--accent") {
-            TColor color = clBlack;
-            if (!parseColor(value, color))
-                return cliUsageError("wizard: " + option + " takes a colour as RRGGBB (six hexadecimal digits)");
-            (option == "--color" ? settings.text.font.color : settings.text.accentColor) = color;
-        } else if (option == "--mark") {
-            const auto pair = splitPair(value);
-            const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
-            const auto y = pair ? parseWhole<int>(pair->second) : std::nullopt;
-            if (!x || !y)
-                return cliUsageError("wizard: --mark takes X,Y (whole numbers)");
-            settings.text.mark = Point{*x, *y};
-        } else if (option == "--seed") {
-            seed = parseWhole<std::uint32_t>(value);
-            if (!seed)
-                return cliUsageError("wizard: --seed takes a number from 0 to 4294967295");
-        } else if (option == "--gif") {
-            gifOut = value;
-        } else {
-            return cliUsageError("wizard: unknown option '" + option + "'");
-        }
+    settings.frameCount = int(arguments.integer("--frames", 4, 50).value_or(settings.frameCount));
+    if (arguments.has("--text"))
+        settings.text.lines = arguments.values("--text");
+    if (const auto font = arguments.value("--font", parseFont, "FACE,SIZE (a size from 1 to 1000 points)")) {
+        settings.text.font.name = font->first;
+        settings.text.font.size = font->second;
     }
-    if (list) {
+    settings.text.font.color = arguments.color("--color").value_or(settings.text.font.color);
+    settings.text.accentColor = arguments.color("--accent").value_or(settings.text.accentColor);
+    settings.text.mark = arguments.value("--mark", parseMark, "X,Y (whole numbers)").value_or(settings.text.mark);
+    const auto seed = arguments.integer("--seed", 0, std::numeric_limits<std::uint32_t>::max());
+    const std::string gifOut = arguments.text("--gif").value_or("");
+    const std::vector<std::string>& positional = arguments.operands();
+    if (arguments.has("--list")) {
         if (!positional.empty())
-            return cliUsageError("wizard: --list takes no other arguments");
+            throw CliUsageError("--list takes no other arguments");
         printList();
         return 0;
     }
     if (positional.size() != 4)
-        return cliUsageError("wizard: expected NUMBER FIRST SECOND OUTDIR");
-    const auto number = parseWhole<int>(positional[0]);
-    if (!number || *number < 0 || *number > 93)
-        return cliUsageError("wizard: NUMBER must be a wizard number from 0 to 93 (see 'zoetra-cli wizard --list')");
-    const WizardEntry* entry = findWizard(*number);
-    if (entry == nullptr || !wizardAvailable(*number))
-        return cliUsageError("wizard: wizard " + positional[0] + " is not available yet");
-    if (linesGiven)
-        settings.text.lines = lines;
+        throw CliUsageError("expected NUMBER FIRST SECOND OUTDIR");
+    const int number = int(*operandValue(
+        positional[0],
+        [](const std::string& text) -> std::optional<std::int64_t> {
+            const auto value = parseInteger(text);
+            return value && *value >= 0 && *value <= 93 ? value : std::nullopt;
+        },
+        "NUMBER", "a wizard number from 0 to 93 (see 'zoetra-cli wizard --list')"));
+    const WizardEntry* entry = findWizard(number);
+    if (entry == nullptr || !wizardAvailable(number))
+        throw CliUsageError("wizard " + positional[0] + " is not available yet");
 
     const Bitmap first = readPicture(positional[1]);
     const Bitmap second = readPicture(positional[2]);
@@ -155,10 +124,10 @@ int runWizardCommand(const std::vector<std::string>& args)
 
     const auto application = entry->kind == WizardKind::Text ? ensureGuiApplication() : nullptr; // Qt's fonts draw the text
     if (seed)
-        setRandomSeed(*seed);
+        setRandomSeed(std::uint32_t(*seed));
     Bitmap output;
     std::vector<Bitmap> frames;
-    runWizard(*number, first, second, output, settings, [&](const Bitmap& frame, int made, int) {
+    runWizard(number, first, second, output, settings, [&](const Bitmap& frame, int made, int) {
         char name[32];
         std::snprintf(name, sizeof name, "%03d.bmp", made);
         frame.saveToFile(outDir / name);
@@ -181,7 +150,7 @@ int runWizardCommand(const std::vector<std::string>& args)
         stream.commit();
     }
     std::printf("%s: %d frames of %d x %d (wizard %d, %s)\n", outDir.string().c_str(),
-                wizardFrameTotal(*number, settings.frameCount), first.width(), first.height(), *number,
+                wizardFrameTotal(number, settings.frameCount), first.width(), first.height(), number,
                 wizardTitle(*entry).c_str());
     return 0;
 }
@@ -204,6 +173,17 @@ const CommandRegistration registration(CliCommand{
     "--gif OUT: also writes the frames as the looping preview animation (one palette, 10/100 s).\n"
     "Options a wizard does not use are ignored. Numbers outside 0..93, and wizards not available\n"
     "yet, end with exit status 2.",
+    {
+        {"--frames", "N"},
+        {"--text", "LINE"},
+        {"--font", "FACE,SIZE"},
+        {"--color", "RRGGBB"},
+        {"--accent", "RRGGBB"},
+        {"--mark", "X,Y"},
+        {"--seed", "S"},
+        {"--gif", "OUT"},
+        {"--list", ""},
+    },
     runWizardCommand,
 });
 
