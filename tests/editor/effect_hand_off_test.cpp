@@ -11,6 +11,7 @@
 #include "effects/window/painter_effects_window.h"
 #include "effects/window/quick_back_window.h"
 #include "platform/bitmap.h"
+#include "tests/effects/effect_test_images.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
@@ -26,14 +27,9 @@
 
 namespace {
 
-Bitmap gradient(int width, int height, int seed)
-{
-    Bitmap bitmap(width, height, pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.setPixel(x, y, rgbColor(std::uint8_t(x * 6 + seed), std::uint8_t(y * 11), std::uint8_t((x + y) * 3)));
-    return bitmap;
-}
+// The two frames of every test: a ramp of colours and a plain colour, 40 x 20.
+Bitmap firstFrame() { return rampBitmap(40, 20); }
+Bitmap secondFrame() { return bgrBitmap(40, 20, std::vector<Bgr>(800, Bgr{30, 140, 220})); }
 
 class EffectHandOffTest : public ScriptedMainWindowTest {
 protected:
@@ -45,8 +41,8 @@ protected:
         effects_ = std::make_unique<TPainterEffectsF>();
         quickBack_ = std::make_unique<TPainterQBF>(dir_.filePath("PainterQB.txt"));
         window_->setEffectWindows(effects_.get(), quickBack_.get());
-        window_->Append(gradient(40, 20, 0));
-        window_->Append(gradient(40, 20, 90));
+        window_->Append(firstFrame());
+        window_->Append(secondFrame());
     }
 
     // The windows point at each other's objects; the main window goes first.
@@ -97,7 +93,7 @@ TEST_F(EffectHandOffTest, EffectsUseTakesThePictureIntoTheFrameAndCancelLeavesIt
     modal_ = using_([&] { effects_->EBar->setValue(70); }, effects_->SpeedButton1);
     onFrame(1, window_->Effect1);
     EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(applyPainterEffect(original, 2, {70, 1, 20, 10})));
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(gradient(40, 20, 0)));
+    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(firstFrame()));
     EXPECT_EQ(window_->frameCount(), 2);
 }
 
@@ -128,7 +124,7 @@ TEST_F(EffectHandOffTest, AddAndTheStepRunsAppendFramesAtTheEnd)
     // The last frame appended is the current one, and the list lines follow the frame names.
     EXPECT_EQ(window_->List->currentRow(), 10);
     EXPECT_EQ(window_->frameName(10), "Frame11");
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(gradient(40, 20, 90)));
+    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(secondFrame()));
 }
 
 TEST_F(EffectHandOffTest, BackgroundsUseRendersABackdropOfTheFramesSize)
@@ -148,7 +144,7 @@ TEST_F(EffectHandOffTest, BackgroundsUseRendersABackdropOfTheFramesSize)
     settings.offsets = {9, 0, 0};
     settings.factor = 64;
     EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(renderQuickBack(40, 20, settings)));
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(gradient(40, 20, 90)));
+    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(secondFrame()));
 }
 
 TEST_F(EffectHandOffTest, FramesWithoutPixelsAreRefusedByBothCommands)
