@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 
 #include "editor/templates_window.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/tool_windows.h"
 #include "effects/window/painter_effects_window.h"
 #include "effects/window/quick_back_window.h"

@@ -2,7 +2,7 @@
 
 #include "effects/model/effect_tool_messages.h"
 #include "effects/window/tool_window_support.h"
-#include "platform/busy_cursor.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QButtonGroup>
