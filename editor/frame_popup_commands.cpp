@@ -1,7 +1,7 @@
 // The frame popup menu framepop, opened on a frame picture or on List: Optimize (the frame handed
 // to the colour reduction window), Transparent, Backgrounds and Effects (the frame handed to the
-// QuickBack and Painter Effects windows, not built yet), Mark Position for the text wizards, and
-// Save As of the one frame. Every item works on the frame the menu opened on; opened on List, on
+// QuickBack and Painter Effects windows), Mark Position for the text wizards, and Save As of the
+// one frame. Every item works on the frame the menu opened on; opened on List, on
 // the current line's frame.
 
 #include "editor/main_window.h"
@@ -12,6 +12,8 @@
 #include "editor/frame_strip.h"
 #include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
+#include "effects/window/painter_effects_window.h"
+#include "effects/window/quick_back_window.h"
 #include "platform/bitmap.h"
 #include "widgets/busy_cursor.h"
 
@@ -87,9 +89,62 @@ void TZoetraF::Transparent1Click()
     document_->setTransparent(targets, Transparent1->isChecked(), "Transparent");
 }
 
-void TZoetraF::Backgrounds1Click() { /* tool window hand-off: the QuickBack backgrounds */ }
+void TZoetraF::setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow)
+{
+    effectsWindow_ = effectsWindow;
+    quickBackWindow_ = quickBackWindow;
+    if (!effectsWindow_)
+        return;
+    // "Add" and the step runs of the Painter Effects window append frames here.
+    TPainterEffectsF::Hooks hooks;
+    hooks.append = [this](const Bitmap& picture) { Append(picture); };
+    hooks.frameCount = [this] { return WizardFrameCount; };
+    hooks.message = [this](const QString& text) { reportError(text); };
+    effectsWindow_->setHooks(std::move(hooks));
+}
 
-void TZoetraF::Effect1Click() { /* tool window hand-off: the Painter Effects window */ }
+FrameId TZoetraF::handOffFrame()
+{
+    const int index = framepopFrame();
+    if (index < 0)
+        return 0;
+    // A frame without pixels has nothing to hand over.
+    const StoredPictureInfo picture = storedPictureInfo(document_->frame(index).pixels);
+    if (picture.width == 0 || picture.height == 0) {
+        hooks_.message("Zoetra", editormsg::EmptyBitmap);
+        return 0;
+    }
+    return framepopFrame_;
+}
+
+void TZoetraF::Backgrounds1Click()
+{
+    // The QuickBack window renders a backdrop of the frame's size; on "Use" it replaces the
+    // frame's picture as one undoable step. Cancel changes nothing.
+    if (!quickBackWindow_)
+        return;
+    const FrameId frame = handOffFrame();
+    if (frame == 0)
+        return;
+    std::optional<Bitmap> backdrop = quickBackWindow_->editPicture(framePicture(frame), hooks_.showModal);
+    if (backdrop)
+        takeFramePicture(frame, *backdrop, "Backgrounds");
+}
+
+void TZoetraF::Effect1Click()
+{
+    // The Painter Effects window shows an effect of the frame; on "Use" the picture replaces the
+    // frame's as one undoable step. Its "Add" and step runs append frames while it is open (the
+    // frame is known by its id, so they do not move it); Cancel leaves the frame.
+    if (!effectsWindow_)
+        return;
+    const FrameId frame = handOffFrame();
+    if (frame == 0)
+        return;
+    std::optional<Bitmap> picture = effectsWindow_->editPicture(framePicture(frame), hooks_.showModal);
+    if (picture)
+        takeFramePicture(frame, *picture, "Effects");
+}
 
 void TZoetraF::MarkTextPosition1Click()
 {

@@ -54,6 +54,8 @@ struct FrameRecord;
 class TFrameListBox;
 class TFrameStrip;
 class TGIFImage;
+class TPainterEffectsF;
+class TPainterQBF;
 class TPainterReduceF;
 class TPreviewImage;
 class TTemplatesF;
@@ -111,6 +113,9 @@ public:
     // The colour reduction window whose choice ReduceFrame applies to every assembled frame.
     // Without one, frames are reduced with its start-up choice.
     void setReduceWindow(TPainterReduceF* reduceWindow);
+    // The windows "&Effects..." and "Backgrounds..." hand a frame to. Without them the two
+    // commands do nothing.
+    void setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow);
     // The editor of the text wizards' lines. Without one, the window makes its own when needed.
     void setTemplatesWindow(TTemplatesF* templatesWindow);
 
@@ -503,6 +508,9 @@ private:
     // A button with a drop-down menu that a click on either part opens.
     QToolButton* makeDropDownButton(const char* name, const QString& hint, ToolImage image, QMenu* menu);
     void reportError(const QString& text);
+    // The frame framepop hands to a tool window: 0 without one, and 0 (with the message
+    // " empty bitmap") when it has no pixels.
+    FrameId handOffFrame();
     // A failed operation on file: a warning that names the file (what: a text of editormsg with
     // %1 for the file and %2 for the reason).
     void reportFileError(const char* what, const QString& file, const QString& reason);
@@ -588,6 +596,8 @@ private:
     bool framepopFromList_ = false;
     QPoint framepopPoint_; // where framepop opened, in the strip's viewport
     QPointer<TPainterReduceF> reduceWindow_;
+    QPointer<TPainterEffectsF> effectsWindow_;
+    QPointer<TPainterQBF> quickBackWindow_;
     QPointer<TTemplatesF> templatesWindow_;
     bool wizardRunning_ = false;
     bool wizardAbort_ = false;

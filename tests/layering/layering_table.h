@@ -41,6 +41,8 @@ inline const std::vector<FolderRule>& layeringTable()
         {"video/conversion", false, {"editor/assembly"}},
         {"explorer/model", false, {"gif"}},
         {"draw/model", false, {"platform"}},
+        // The Painter Effects and QuickBack windows' widget-free half (effects, presets file).
+        {"effects/model", false, {"effects"}},
         // Widgets on the libraries.
         {"shapes/widgets", true, {"shapes"}},
         {"editor/controls", true, {"platform"}},
@@ -51,15 +53,16 @@ inline const std::vector<FolderRule>& layeringTable()
         {"draw", true, {"draw/model"}},
         {"draw/demo", true, {"draw"}},
         {"explorer", true, {"explorer/model"}},
+        {"effects/window", true, {"effects/model", "widgets"}},
         {"editor", true,
          {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "editor/frames",
-          "color/window", "widgets"}},
+          "color/window", "effects/window", "widgets"}},
         // The converter windows show animations in the shared preview control.
         {"video", true, {"video/conversion", "widgets"}},
         {"app", true, {"editor", "explorer", "video"}},
         {"cli", false,
          {"editor/assembly", "editor/wizards", "editor/frame_operations", "editor/frames", "explorer/model",
-          "video/conversion", "shapes", "effects"}},
+          "video/conversion", "shapes", "effects", "effects/model"}},
     };
     return table;
 }
