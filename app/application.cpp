@@ -4,6 +4,7 @@
 
 #include "editor/templates_window.h"
 #include "color/window/painter_reduce_window.h"
+#include "draw/window/draw_window.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"
 #include "video/avi_to_gif_window.h"
@@ -94,7 +95,7 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     created(windows->PainterEffectsF.get());
     windows->PainterQBF = std::make_unique<TPainterQBF>();
     created(windows->PainterQBF.get());
-    windows->DrawF = std::make_unique<TDrawF>();
+    windows->DrawF = std::make_unique<TDrawF>(windows->ZoetraF->settingsFile());
     created(windows->DrawF.get());
     windows->avi2gifF = std::make_unique<Tavi2gifF>();
     created(windows->avi2gifF.get());

@@ -7,6 +7,7 @@
 #include "cli/parse_number.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
+#include "editor/wizards/actor_stage.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "gif/gif_image.h"
@@ -33,14 +34,41 @@ std::optional<std::pair<std::string, std::string>> splitPair(const std::string& 
     return std::make_pair(text.substr(0, comma), text.substr(comma + 1));
 }
 
+// "X,Y" as a point of whole numbers.
+std::optional<Point> parsePoint(const std::string& text)
+{
+    const auto pair = splitPair(text);
+    const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
+    const auto y = pair ? parseWhole<int>(pair->second) : std::nullopt;
+    if (!x || !y)
+        return std::nullopt;
+    return Point{*x, *y};
+}
+
+// "X,Y;X,Y;...": the places of an actor path (one at least).
+std::optional<std::vector<Point>> parsePath(const std::string& text)
+{
+    std::vector<Point> places;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(';', start);
+        const auto place = parsePoint(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (!place)
+            return std::nullopt;
+        places.push_back(*place);
+        if (end == std::string::npos)
+            return places;
+        start = end + 1;
+    }
+}
+
 void printList()
 {
     for (int number = 0; number <= kLastWizardNumber; ++number) {
         const WizardEntry* entry = findWizard(number);
         if (entry == nullptr)
             continue;
-        std::printf("%3d  %s%s\n", number, wizardTitle(*entry).c_str(),
-                    wizardAvailable(number) ? "" : "  (not available yet)");
+        std::printf("%3d  %s\n", number, wizardTitle(*entry).c_str());
     }
 }
 
@@ -62,6 +90,8 @@ int runWizardCommand(const std::vector<std::string>& args)
     bool linesGiven = false;
     std::optional<std::uint32_t> seed;
     std::string gifOut;
+    std::string actorFile;
+    std::vector<Point> path;
     bool list = false;
     std::vector<std::string> positional;
     bool optionsEnded = false;
@@ -111,12 +141,17 @@ int runWizardCommand(const std::vector<std::string>& args)
                 return cliUsageError("wizard: " + option + " takes a colour as RRGGBB (six hexadecimal digits)");
             (option == "--color" ? settings.text.font.color : settings.text.accentColor) = color;
         } else if (option == "--mark") {
-            const auto pair = splitPair(value);
-            const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
-            const auto y = pair ? parseWhole<int>(pair->second) : std::nullopt;
-            if (!x || !y)
+            const auto mark = parsePoint(value);
+            if (!mark)
                 return cliUsageError("wizard: --mark takes X,Y (whole numbers)");
-            settings.text.mark = Point{*x, *y};
+            settings.mark = *mark;
+        } else if (option == "--actor") {
+            actorFile = value;
+        } else if (option == "--path") {
+            const auto places = parsePath(value);
+            if (!places)
+                return cliUsageError("wizard: --path takes X,Y;X,Y;... (whole numbers)");
+            path = *places;
         } else if (option == "--seed") {
             seed = parseWhole<std::uint32_t>(value);
             if (!seed)
@@ -136,11 +171,10 @@ int runWizardCommand(const std::vector<std::string>& args)
     if (positional.size() != 4)
         return cliUsageError("wizard: expected NUMBER FIRST SECOND OUTDIR");
     const auto number = parseWhole<int>(positional[0]);
-    if (!number || *number < 0 || *number > 93)
-        return cliUsageError("wizard: NUMBER must be a wizard number from 0 to 93 (see 'zoetra-cli wizard --list')");
-    const WizardEntry* entry = findWizard(*number);
-    if (entry == nullptr || !wizardAvailable(*number))
-        return cliUsageError("wizard: wizard " + positional[0] + " is not available yet");
+    const WizardEntry* entry = number ? findWizard(*number) : nullptr;
+    if (entry == nullptr)
+        return cliUsageError("wizard: NUMBER must be a wizard number from 0 to " + std::to_string(kLastWizardNumber) +
+                             " (see 'zoetra-cli wizard --list')");
     if (linesGiven)
         settings.text.lines = lines;
 
@@ -154,6 +188,16 @@ int runWizardCommand(const std::vector<std::string>& args)
     std::filesystem::create_directories(outDir);
 
     const auto application = entry->kind == WizardKind::Text ? ensureGuiApplication() : nullptr; // Qt's fonts draw the text
+    ActorStage actors;
+    if (!actorFile.empty()) {
+        std::optional<Bitmap> actor = loadActorPicture(actorFile);
+        if (!actor)
+            throw Exception(fileErrorText(actorFile, "Unknown picture file extension (" +
+                                                         std::filesystem::path(actorFile).extension().string() + ")"));
+        actors.setPicture(0, std::move(*actor));
+    }
+    actors.setRecordedPath(path);
+    settings.actors = &actors;
     if (seed)
         setRandomSeed(*seed);
     Bitmap output;
@@ -189,7 +233,8 @@ int runWizardCommand(const std::vector<std::string>& args)
 const CommandRegistration registration(CliCommand{
     "wizard",
     "wizard NUMBER [--frames N] [--text LINE]... [--font FACE,SIZE] [--color RRGGBB]\n"
-    "             [--accent RRGGBB] [--mark X,Y] [--seed S] [--gif OUT] FIRST SECOND OUTDIR\n"
+    "             [--accent RRGGBB] [--mark X,Y] [--actor FILE] [--path X,Y;X,Y;...] [--seed S]\n"
+    "             [--gif OUT] FIRST SECOND OUTDIR\n"
     "  zoetra-cli wizard --list",
     "Runs wizard NUMBER of the editor's wizard menu with the picture FIRST as the current frame\n"
     "and SECOND (of the same size) as the frame after it, exactly as the editor does, and writes\n"
@@ -199,11 +244,14 @@ const CommandRegistration registration(CliCommand{
     "--text LINE: a line of the text wizards (repeat for more lines; default \"Zoetra\").\n"
     "--font FACE,SIZE: their font (default Arial,12); --color RRGGBB: its colour (default 000000).\n"
     "--accent RRGGBB: the accent letter's and the dancing spot's colour (default FF0000).\n"
-    "--mark X,Y: where the text goes (default 0,0).\n"
+    "--mark X,Y: where the text goes and where Right, Left, Down and Up start (default 0,0).\n"
+    "--actor FILE: the picture the actor wizards (94-104) move, as actor 1 of the Draw window:\n"
+    "  drawn without the pixels of its bottom-left pixel's colour (BMP, GIF, JPEG, ICO, PNG,\n"
+    "  WebP). Without it the actor wizards give the first frame unchanged.\n"
+    "--path X,Y;X,Y;...: the actor path the Path wizard (98) follows, one place a step.\n"
     "--seed S: seeds the shared pseudo-random generator first (noise and dancing spot wizards).\n"
     "--gif OUT: also writes the frames as the looping preview animation (one palette, 10/100 s).\n"
-    "Options a wizard does not use are ignored. Numbers outside 0..93, and wizards not available\n"
-    "yet, end with exit status 2.",
+    "Options a wizard does not use are ignored. Numbers outside 0..104 end with exit status 2.",
     runWizardCommand,
 });
 

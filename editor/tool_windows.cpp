@@ -27,5 +27,3 @@ TPainterQBF::TPainterQBF(QWidget* parent)
     : ToolWindowPlaceholder("PainterQBF", "QuickBack", "The QuickBack backdrop generator", parent)
 {
 }
-
-TDrawF::TDrawF(QWidget* parent) : ToolWindowPlaceholder("DrawF", "Zoetra Draw", "The Draw window", parent) {}

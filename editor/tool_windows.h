@@ -29,9 +29,3 @@ class TPainterQBF : public ToolWindowPlaceholder {
 public:
     explicit TPainterQBF(QWidget* parent = nullptr);
 };
-
-class TDrawF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit TDrawF(QWidget* parent = nullptr);
-};

@@ -100,7 +100,6 @@ void TZoetraF::setTemplatesWindow(TTemplatesF* templatesWindow) { templatesWindo
 
 void TZoetraF::buildWizardMenu()
 {
-    const QString notAvailable = QString::fromLatin1(editormsg::NotAvailableYet);
     std::map<QString, QMenu*> menus;
     for (const WizardEntry& entry : wizardCatalogue()) {
         QMenu* parent = wizpop;
@@ -122,11 +121,6 @@ void TZoetraF::buildWizardMenu()
         item->setData(entry.number);
         const int number = entry.number;
         connect(item, &QAction::triggered, this, [this, number] { RunWizard(number); });
-        if (!wizardAvailable(number)) {
-            item->setEnabled(false);
-            item->setToolTip(notAvailable);
-            item->setStatusTip(notAvailable);
-        }
     }
 }
 
@@ -166,7 +160,7 @@ void TZoetraF::RunWizard(int number)
     for (const QString& line : TextWizardLines)
         settings.text.lines.push_back(line.toStdString());
     settings.text.accentColor = AccentColor;
-    settings.text.mark = MarkPosition;
+    settings.mark = MarkPosition;
 
     QString error;
     WizardOutcome outcome = WizardOutcome::Completed;
