@@ -109,6 +109,7 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     windows->ZoetraF->setToolWindows(windows->GIFExplorerF.get(), windows->avi2gifF.get(), windows->gif2aviF.get());
     windows->ZoetraF->setReduceWindow(windows->PainterReduceF.get());
     windows->ZoetraF->setTemplatesWindow(windows->TemplatesF.get());
+    windows->ZoetraF->setDrawWindow(windows->DrawF.get());
     return windows;
 }
 

@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/gif_input.h"
-#include "cli/method_names.h"
+#include "cli/reduction_method_names.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/animation_assembly.h"
 #include "gif/gif_frame_reduction.h"
@@ -21,91 +21,35 @@
 
 namespace {
 
-int runAssemble(const std::vector<std::string>& args)
+int runAssemble(const CliArguments& arguments)
 {
-    std::string output;
-    std::optional<int> delay; // unset: the delay the file gives, else 10
-    int loop = 0;
-    bool transparent = false;
-    bool merge = false;
-    bool crop = false;
-    TReductionMethod method = rdQuantizeWindows;
-    int bits = 8;
-    TDitherMethod dither = dtFloydSteinberg;
-    bool animationPalette = false;
-    bool stable = false;
-    std::vector<std::string> files;
-
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true; // the rest are file names
-            continue;
-        }
-        std::string value;
-        bool hasValue = false;
-        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasValue = true;
-        }
-        if (arg == "--transparent" || arg == "--merge" || arg == "--crop" || arg == "--stable") {
-            if (hasValue)
-                return cliUsageError("assemble: " + arg + " takes no value");
-            (arg == "--transparent" ? transparent : arg == "--merge" ? merge : arg == "--crop" ? crop : stable) = true;
-            continue;
-        }
-        if (arg != "-o" && arg != "--delay" && arg != "--loop" && arg != "--palette" && arg != "--bits" &&
-            arg != "--dither")
-            return cliUsageError("assemble: unknown option '" + arg + "'");
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return cliUsageError("assemble: " + arg + " needs a value");
-            value = args[++i];
-        }
-        if (arg == "-o") {
-            output = value;
-        } else if (arg == "--delay") {
-            const auto n = parseCliNumber(value, 65535);
-            if (!n)
-                return cliUsageError("assemble: --delay takes hundredths of a second from 0 to 65535");
-            delay = *n;
-        } else if (arg == "--loop") {
-            const auto n = parseCliNumber(value, 65535);
-            if (!n)
-                return cliUsageError("assemble: --loop takes a count from 0 (forever) to 65535");
-            loop = *n;
-        } else if (arg == "--palette") {
-            // rdPalette needs a palette of the caller's and is not offered.
-            const auto m = reductionMethodByName(value);
-            animationPalette = value == kAnimationPaletteName;
-            if (!animationPalette && (!m || *m == rdPalette))
-                return cliUsageError("assemble: unknown palette method '" + value + "'");
-            if (m)
-                method = *m;
-        } else if (arg == "--dither") {
-            const auto d = ditherMethodByName(value);
-            if (!d)
-                return cliUsageError("assemble: unknown dither method '" + value + "'");
-            dither = *d;
-        } else {
-            const auto b = parseCliNumber(value, 8);
-            if (!b || *b < 1)
-                return cliUsageError("assemble: --bits takes a number from 1 to 8");
-            bits = *b;
-        }
-    }
-    if (output.empty())
-        return cliUsageError("assemble: -o OUT is required");
+    const std::optional<std::string> output = arguments.text("--output");
+    // Unset: the delay the file gives, else 10.
+    const std::optional<std::int64_t> delay =
+        arguments.integer("--delay", 0, 65535, "hundredths of a second from 0 to 65535");
+    const int loop = int(arguments.integer("--loop", 0, 65535, "a count from 0 (forever) to 65535").value_or(0));
+    const bool transparent = arguments.has("--transparent");
+    const bool merge = arguments.has("--merge");
+    const bool crop = arguments.has("--crop");
+    const bool stable = arguments.has("--stable");
+    // rdPalette needs a palette of the caller's and is not offered.
+    const PaletteChoices palettes{{rdPalette}, true};
+    const PaletteChoice palette =
+        arguments.value("--palette", [&](const std::string& name) { return palettes.byName(name); }, palettes.expected())
+            .value_or(PaletteChoice{rdQuantizeWindows, false});
+    // With one palette for all frames the method of a single frame stays the default.
+    const TReductionMethod method = palette.animation ? rdQuantizeWindows : palette.method;
+    const bool animationPalette = palette.animation;
+    const int bits = int(arguments.integer("--bits", 1, 8).value_or(8));
+    const TDitherMethod dither =
+        arguments.value("--dither", ditherMethodByName, ditherMethodChoices()).value_or(dtFloydSteinberg);
+    const std::vector<std::string>& files = arguments.operands();
+    if (!output || output->empty())
+        throw CliUsageError("-o OUT is required");
     if (stable && !animationPalette)
-        return cliUsageError("assemble: --stable needs --palette animation");
+        throw CliUsageError("--stable needs --palette animation");
     if (files.empty())
-        return cliUsageError("assemble: expected at least one picture file");
+        throw CliUsageError("expected at least one picture file");
 
     // The frames: the first picture fixes the frame size; the others are fitted into it. A GIF
     // gives every frame its animation shows, with the delays of its images.
@@ -126,7 +70,7 @@ int runAssemble(const std::vector<std::string>& args)
     std::vector<AssemblyFrame> frames;
     for (const SourceFrame& picture : pictures)
         frames.push_back(
-            AssemblyFrame{&picture.picture, transparent, delay ? *delay : picture.delay < 0 ? 10 : picture.delay});
+            AssemblyFrame{&picture.picture, transparent, delay ? int(*delay) : picture.delay < 0 ? 10 : picture.delay});
 
     AssemblyOptions options;
     options.loopCount = loop;
@@ -144,8 +88,8 @@ int runAssemble(const std::vector<std::string>& args)
     assembleAnimation(gif, frames, options, work);
     MemoryStream data;
     gif.SaveToStream(data);
-    writeFileAtomically(output, data.memory(), std::size_t(data.size()));
-    std::printf("%s: %lld bytes, %zu frames\n", output.c_str(), static_cast<long long>(data.size()), frames.size());
+    writeFileAtomically(*output, data.memory(), std::size_t(data.size()));
+    std::printf("%s: %lld bytes, %zu frames\n", output->c_str(), static_cast<long long>(data.size()), frames.size());
     return 0;
 }
 
@@ -160,6 +104,7 @@ const CommandRegistration registration(CliCommand{
     "white. The first frame fixes the frame size and the others are stretched into it keeping\n"
     "their proportions; every frame is reduced to at most 256 colours; the colour tables are\n"
     "merged. Prints the size of OUT in bytes; warnings of damaged GIF inputs go to standard error.\n"
+    "-o OUT, --output OUT: the GIF file to write (required).\n"
     "--delay N: delay of every frame in hundredths of a second (default: a GIF image's own\n"
     "  delay, 10 for the other pictures).\n"
     "--loop N: loop count, 0 = forever (default 0).\n"
@@ -173,6 +118,18 @@ const CommandRegistration registration(CliCommand{
     "  keep their colour and only changed pixels are dithered, spreading three quarters of each\n"
     "  error, so --merge and --crop can leave unchanged areas out.\n"
     "--merge, --crop: leave out what repeats between frames.",
+    {
+        {"--output", "OUT", "-o"},
+        {"--delay", "N"},
+        {"--loop", "N"},
+        {"--transparent", ""},
+        {"--palette", "METHOD"},
+        {"--bits", "N"},
+        {"--dither", "METHOD"},
+        {"--stable", ""},
+        {"--merge", ""},
+        {"--crop", ""},
+    },
     runAssemble,
 });
 

@@ -3,7 +3,7 @@
 // gives --list its lines.
 
 #include "cli/command.h"
-#include "cli/parse_number.h"
+#include "cli/option_values.h"
 #include "editor/assembly/frame_source.h"
 #include "effects/paint_fx.h"
 #include "effects/paint_fx_methods.h"
@@ -12,13 +12,11 @@
 #include "platform/random.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -32,13 +30,13 @@ std::optional<TEffectValue> parseValue(const TEffectArgument& argument, const st
             return std::nullopt;
         value.integer = *index;
     } else if (argument.kind == TEffectArgumentKind::Integer) {
-        const auto integer = parseWhole<int>(text);
-        if (!integer)
+        const auto integer = parseInteger(text);
+        if (!integer || *integer < std::numeric_limits<int>::min() || *integer > std::numeric_limits<int>::max())
             return std::nullopt;
-        value.integer = *integer;
+        value.integer = int(*integer);
     } else {
-        const auto real = parseWhole<double>(text);
-        if (!real || !std::isfinite(*real))
+        const auto real = parseReal(text);
+        if (!real)
             return std::nullopt;
         value.real = *real;
     }
@@ -76,20 +74,6 @@ std::string expectedText(const TEffectArgument& argument)
     return text;
 }
 
-// "WxH" with both from 1 to the largest bitmap side.
-std::optional<std::pair<int, int>> parseSize(const std::string& text)
-{
-    const auto x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return std::nullopt;
-    const auto width = parseWhole<int>(text.substr(0, x));
-    const auto height = parseWhole<int>(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > Bitmap::kMaxDimension ||
-        *height > Bitmap::kMaxDimension || std::int64_t(*width) * *height > Bitmap::kMaxPixels)
-        return std::nullopt;
-    return std::pair{*width, *height};
-}
-
 // One line per method in three columns, each as wide as its longest entry.
 void printList()
 {
@@ -112,82 +96,36 @@ std::string effectLines()
     return text;
 }
 
-int runEffect(const std::vector<std::string>& args)
+int runEffect(const CliArguments& arguments)
 {
-    std::optional<std::uint32_t> seed;
-    std::optional<std::pair<int, int>> size;
-    bool list = false;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnded || arg.rfind("--", 0) != 0) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true; // the rest are names, arguments and files, even with "--" in front
-            continue;
-        }
-        if (arg == "--list") {
-            list = true;
-            continue;
-        }
-        if (arg == "--size" || arg.rfind("--size=", 0) == 0) {
-            std::string text;
-            if (arg != "--size")
-                text = arg.substr(7);
-            else if (i + 1 < args.size())
-                text = args[++i];
-            else
-                return cliUsageError("effect: --size needs a value");
-            size = parseSize(text);
-            if (!size)
-                return cliUsageError("effect: --size takes WxH, each from 1 to 65535, not '" + text + "'");
-            continue;
-        }
-        std::string value;
-        if (arg.rfind("--seed=", 0) == 0) {
-            value = arg.substr(7);
-        } else if (arg == "--seed") {
-            if (i + 1 >= args.size())
-                return cliUsageError("effect: --seed needs a value");
-            value = args[++i];
-        } else {
-            return cliUsageError("effect: unknown option '" + arg + "'");
-        }
-        seed = parseWhole<std::uint32_t>(value);
-        if (!seed)
-            return cliUsageError("effect: --seed takes a number from 0 to 4294967295");
-    }
-    if (list) {
+    const auto seed = arguments.integer("--seed", 0, std::numeric_limits<std::uint32_t>::max());
+    const auto size = arguments.size("--size", Bitmap::kMaxDimension, Bitmap::kMaxPixels);
+    const std::vector<std::string>& positional = arguments.operands();
+    if (arguments.has("--list")) {
         if (!positional.empty())
-            return cliUsageError("effect: --list takes no other arguments");
+            throw CliUsageError("--list takes no other arguments");
         printList();
         return 0;
     }
     if (positional.empty())
-        return cliUsageError("effect: expected NAME [ARG...] IN OUT");
+        throw CliUsageError("expected NAME [ARG...] IN OUT");
 
     const TEffectMethod* method = findPaintFXMethod(positional[0]);
     if (!method)
-        return cliUsageError("effect: unknown method '" + positional[0] + "' (see 'zoetra-cli effect --list')");
+        throw CliUsageError("unknown method '" + positional[0] + "' (see 'zoetra-cli effect --list')");
     if (size && !method->drawInto)
-        return cliUsageError("effect: " + method->name +
-                             " changes IN itself; --size is for methods with a source and a destination");
+        throw CliUsageError(method->name + " changes IN itself; --size is for methods with a source and a destination");
     const std::size_t expected = 1 + method->arguments.size() + 2;
     if (positional.size() != expected)
-        return cliUsageError("effect: " + method->name + " takes" +
-                             (method->arguments.empty() ? std::string(" no arguments") : argumentList(*method)) +
-                             ", then IN and OUT");
+        throw CliUsageError(method->name + " takes" +
+                            (method->arguments.empty() ? std::string(" no arguments") : argumentList(*method)) +
+                            ", then IN and OUT");
     std::vector<TEffectValue> values;
     for (std::size_t a = 0; a < method->arguments.size(); ++a) {
         const TEffectArgument& argument = method->arguments[a];
-        const auto value = parseValue(argument, positional[1 + a]);
-        if (!value)
-            return cliUsageError("effect: " + method->name + ": " + argument.name + " must be " + expectedText(argument) +
-                                 ", not '" + positional[1 + a] + "'");
-        values.push_back(*value);
+        values.push_back(*operandValue(
+            positional[1 + a], [&](const std::string& text) { return parseValue(argument, text); },
+            method->name + ": " + argument.name, expectedText(argument)));
     }
     const std::string& in = positional[expected - 2];
     const std::string& out = positional[expected - 1];
@@ -200,9 +138,9 @@ int runEffect(const std::vector<std::string>& args)
     }
     picture.setPixelFormat(pf24bit);
     if (seed)
-        setRandomSeed(*seed);
+        setRandomSeed(std::uint32_t(*seed));
     if (size) {
-        Bitmap destination(size->first, size->second, pf24bit);
+        Bitmap destination(size->width, size->height, pf24bit);
         destination.fill(clBlack);
         method->drawInto(TvelPaintFX{}, picture, destination, values);
         picture = std::move(destination);
@@ -233,6 +171,7 @@ const CommandRegistration registration(CliCommand{
     "Integers are written as digits with an optional '-'; reals as decimal numbers (0.5, 1e-1);\n"
     "  choices (a filter, a shape) by one of the names listed, letter case ignored.\n"
     "Effects:\n" + effectLines(),
+    {{"--seed", "N"}, {"--size", "WxH"}, {"--list", ""}},
     runEffect,
 });
 

@@ -12,29 +12,16 @@
 
 namespace {
 
-int runExplore(const std::vector<std::string>& args)
+int runExplore(const CliArguments& arguments)
 {
-    bool previews = false;
-    std::string path;
-    for (const std::string& arg : args) {
-        if (arg == "--previews")
-            previews = true;
-        else if (!arg.empty() && arg[0] == '-' && path.empty() && arg != "-")
-            return cliUsageError("explore: unknown option " + arg);
-        else if (path.empty())
-            path = arg;
-        else
-            return cliUsageError("explore: one FILE only");
-    }
-    if (path.empty())
-        return cliUsageError("explore: FILE missing");
+    const bool previews = arguments.has("--previews");
+    const std::string& path = arguments.onlyOperand("FILE");
     TGIFLoadResult read = readGifFile(path);
     const std::string name = std::filesystem::path(path).filename().string();
     const GIFBlockNode root = buildBlockTree(*read.Image, name);
     std::fputs(blockTreeText(root, path, previews).c_str(), stdout);
     if (!read.Error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "error: %s\n", read.Error.c_str());
+        printReadError(path, read.Error);
         return 1;
     }
     return 0;
@@ -48,6 +35,7 @@ const CommandRegistration registration{CliCommand{
     "the properties the Explorer lists for it. --previews adds the text previews: the lines of\n"
     "comments and a hex dump of application data the library does not know. Warnings of the read\n"
     "go to standard error; a read error still prints what was read (exit status 1).",
+    {{"--previews", ""}},
     runExplore,
 }};
 

@@ -2,13 +2,13 @@
 // drop-down) on a picture, through the same frame operations library.
 
 #include "cli/command.h"
-#include "cli/parse_number.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,40 +33,23 @@ std::string operationNames()
     return text + ", overlay-50, overlay-25";
 }
 
-int runFrameCommand(const std::vector<std::string>& args)
+int runFrameCommand(const CliArguments& arguments)
 {
-    int angle = 90;
-    std::string next;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--angle" || arg == "--next") {
-            if (i + 1 >= args.size())
-                return cliUsageError("frame: " + arg + " needs a value");
-            const std::string value = args[++i];
-            if (arg == "--next") {
-                next = value;
-                continue;
-            }
-            const std::optional<int> degrees = parseWhole<int>(value);
-            if (!degrees)
-                return cliUsageError("frame: --angle takes a whole number of degrees");
-            angle = *degrees;
-        } else if (arg.rfind("--", 0) == 0) {
-            return cliUsageError("frame: unknown option '" + arg + "'");
-        } else {
-            positional.push_back(arg);
-        }
-    }
+    const int angle = int(
+        arguments.integer("--angle", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                          "a whole number of degrees")
+            .value_or(90));
+    const std::string next = arguments.text("--next").value_or("");
+    const std::vector<std::string>& positional = arguments.operands();
     if (positional.size() != 3)
-        return cliUsageError("frame: expected OPERATION IN OUT");
+        throw CliUsageError("expected OPERATION IN OUT");
     const std::string& name = positional[0];
     const bool overlay = name == "overlay-50" || name == "overlay-25";
     const std::optional<FrameOperation> operation = findFrameOperation(name);
     if (!operation && !overlay)
-        return cliUsageError("frame: unknown operation '" + name + "' (one of " + operationNames() + ")");
+        throw CliUsageError("unknown operation '" + name + "' (one of " + operationNames() + ")");
     if (overlay && next.empty())
-        return cliUsageError("frame: " + name + " needs --next FILE, the frame drawn over IN");
+        throw CliUsageError(name + " needs --next FILE, the frame drawn over IN");
     Bitmap frame = readFrame(positional[1]);
     if (overlay) {
         const Bitmap over = readFrame(next);
@@ -88,6 +71,7 @@ const CommandRegistration registration(CliCommand{
     "24-bit BMP. OPERATION is one of:\n  " + operationNames() + "\n"
     "--angle DEGREES: the angle of rotate (default 90).\n"
     "--next FILE: the next frame, which overlay-50 and overlay-25 draw over IN (fitted to its size).",
+    {{"--angle", "DEGREES"}, {"--next", "FILE"}},
     runFrameCommand,
 });
 

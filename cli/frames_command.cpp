@@ -5,6 +5,7 @@
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 
 #include <QBuffer>
@@ -45,10 +46,11 @@ QImage frameImage(TGIFSubImage& frame)
     return out;
 }
 
-int runFrames(const std::vector<std::string>& args)
+int runFrames(const CliArguments& arguments)
 {
+    const std::vector<std::string>& args = arguments.operands();
     if (args.size() != 2)
-        return cliUsageError("frames: expected FILE and DIR");
+        throw CliUsageError("expected FILE and DIR");
     const std::filesystem::path file = args[0];
     const std::filesystem::path dir = args[1];
 
@@ -65,14 +67,14 @@ int runFrames(const std::vector<std::string>& args)
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!frameImage(frame).save(&buffer, "PNG"))
-            throw EWriteError("Cannot encode image " + std::to_string(i) + " as PNG");
         char name[32];
         std::snprintf(name, sizeof name, "%03d.png", i);
+        if (!frameImage(frame).save(&buffer, "PNG"))
+            throw EWriteError("Cannot write file " + quotedFileName(dir / name) + ". The image cannot be encoded as PNG.");
         writeFileAtomically(dir / name, png.constData(), std::size_t(png.size()));
     }
     if (!error.empty()) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        printReadError(file.string(), error);
         return 1;
     }
     return 0;
@@ -84,6 +86,7 @@ const CommandRegistration registration{CliCommand{
     "Writes every image of the GIF file FILE that has pixels, on its own (not composed with the\n"
     "images before it), as DIR/NNN.png: NNN is the image's index in the file counted from 0,\n"
     "8-bit RGBA, alpha 0 where a transparent image has its transparent index.",
+    {},
     runFrames,
 }};
 

@@ -1,9 +1,10 @@
 // zoetra-cli gif2avi: an animated GIF as an uncompressed 8-bit AVI video, every frame as the
 // animation shows it.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
 #include "cli/gif_input.h"
-#include "cli/painting_support.h"
+#include "cli/gui_application.h"
 #include "cli/terminal_progress.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -18,25 +19,15 @@
 
 namespace {
 
-int runGif2Avi(const std::vector<std::string>& args)
+int runGif2Avi(const CliArguments& arguments)
 {
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return cliUsageError("gif2avi: unknown option '" + arg + "'");
-        } else {
-            files.push_back(arg);
-        }
-    }
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("gif2avi: expected IN.gif and OUT.avi");
+        throw CliUsageError("expected IN.gif and OUT.avi");
     const auto app = ensureGuiApplication();
-    const std::unique_ptr<TGIFImage> gif = wholeImage(readGifFile(files[0]));
+    const std::unique_ptr<TGIFImage> gif = wholeImage(files[0], readGifFile(files[0]));
     if (gif->GetEmpty())
-        throw Exception(quotedFileName(files[0]) + " holds no image");
+        throw Exception(cliText(climsg::HoldsNoImage, quotedFileName(files[0]).c_str()));
     TerminalProgress terminal("gif2avi");
     convertGifToAvi(*gif, files[1], [&](int frame, int frames) {
         terminal.show("frame", frame + 1, frames);
@@ -57,6 +48,7 @@ const CommandRegistration registration(CliCommand{
     "delay and its rate 65. An animation of at most 256 colours keeps them exactly; one with\n"
     "more is dithered to the 256 that fit it best. Files beyond RIFF's 4 GB are refused.\n"
     "Prints the size of OUT in bytes and the number of frames.",
+    {},
     runGif2Avi,
 });
 

@@ -126,22 +126,10 @@ std::string describeExtension(const TGIFExtension& e, bool json)
     return buf;
 }
 
-int runInfo(const std::vector<std::string>& args)
+int runInfo(const CliArguments& arguments)
 {
-    bool json = false;
-    std::string path;
-    for (const auto& a : args) {
-        if (a == "--json")
-            json = true;
-        else if (!a.empty() && a[0] == '-')
-            return cliUsageError("info: unknown option '" + a + "'");
-        else if (path.empty())
-            path = a;
-        else
-            return cliUsageError("info: more than one file given");
-    }
-    if (path.empty())
-        return cliUsageError("info: no file given");
+    const bool json = arguments.has("--json");
+    const std::string& path = arguments.onlyOperand("FILE");
 
     const std::vector<std::uint8_t> bytes = readFileBytes(path);
     // The warnings go to standard error as for every subcommand, and into the listing.
@@ -188,8 +176,7 @@ int runInfo(const std::vector<std::string>& args)
             std::printf("warning: %s\n", w.c_str());
     }
     if (!error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        printReadError(path, error);
         return 1;
     }
     return 0;
@@ -201,6 +188,7 @@ const CommandRegistration registration{CliCommand{
     "Prints the block structure of the GIF file FILE: version, logical screen, global colour table,\n"
     "every image with its extensions, and the warnings reported while reading. --json prints the\n"
     "same as one JSON object. A read error still prints what was read (exit status 1).",
+    {{"--json", ""}},
     runInfo,
 }};
 

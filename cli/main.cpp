@@ -23,13 +23,24 @@ std::vector<CliCommand>& cliCommands()
     return commands;
 }
 
-int cliUsageError(const std::string& message)
+namespace {
+
+// The option rules every subcommand follows (the scanner's, see option_scanner.h).
+constexpr const char* kOptionRules =
+    "Options of a command may stand before, between or after its arguments. An option with a\n"
+    "value takes it as '--option VALUE' or '--option=VALUE' (assemble's -o only as '-o OUT'); the\n"
+    "value is taken as written, even when it begins with '-'. An option without a value refuses\n"
+    "'=VALUE'. An option given twice counts its last value (wizard's --text collects them all).\n"
+    "'--' ends the options: everything after it is an argument. '-' alone and negative numbers\n"
+    "(-5, -0.5) are arguments; any other argument beginning with '-' that the command does not\n"
+    "know is wrong usage. Whole numbers are decimal digits with an optional '-'; real numbers are\n"
+    "decimal (0.5, .5, 1e-1); sizes are WxH (or WXH); colours are RRGGBB in hexadecimal.\n";
+
+int usageError(const std::string& message, const std::string& hint = "zoetra-cli --help")
 {
-    std::fprintf(stderr, "zoetra-cli: %s\nTry 'zoetra-cli --help'.\n", message.c_str());
+    std::fprintf(stderr, "zoetra-cli: %s\nTry '%s'.\n", message.c_str(), hint.c_str());
     return 2;
 }
-
-namespace {
 
 void printHelp()
 {
@@ -57,22 +68,35 @@ void printHelp()
             start = end + 1;
         }
     }
-    std::printf("\n'zoetra-cli COMMAND --help' shows the usage of one command.\n"
-                "Exit status: 0 on success, 1 on a read or write error, 2 on wrong usage.\n");
+    std::printf("\n%s\n'zoetra-cli COMMAND --help' (or -h) shows the usage of one command.\n"
+                "Exit status: 0 on success, 1 on a read or write error, 2 on wrong usage.\n",
+                kOptionRules);
 }
 
 void printCommandHelp(const CliCommand& command)
 {
-    std::printf("Usage: zoetra-cli %s\n\n%s\n", command.synopsis.c_str(), command.description.c_str());
+    std::printf("Usage: zoetra-cli %s\n\n%s\n\n%s", command.synopsis.c_str(), command.description.c_str(),
+                kOptionRules);
 }
 
-// "--help" among a subcommand's options (before a "--" that ends them).
-bool asksForHelp(const std::vector<std::string>& args)
+// Scans the command's arguments and runs it; wrong usage is reported with the command's name.
+int runCommand(const CliCommand& command, const std::vector<std::string>& arguments)
 {
-    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
-        if (args[i] == "--help")
-            return true;
-    return false;
+    try {
+        const CliArguments scanned = scanArguments(arguments, command.options);
+        if (scanned.helpAsked()) {
+            printCommandHelp(command);
+            return 0;
+        }
+        return command.run(scanned);
+    } catch (const CliUsageError& e) {
+        std::fflush(stdout);
+        return usageError(command.name + ": " + e.what(), "zoetra-cli " + command.name + " --help");
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
 }
 
 // Qt's own diagnostics (such as the one about a missing XDG_RUNTIME_DIR when painting starts
@@ -91,7 +115,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietQtMessages);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
-        return cliUsageError("no command given");
+        return usageError("no command given");
     const std::string command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         // "help COMMAND" is the same as "COMMAND --help".
@@ -102,7 +126,7 @@ int main(int argc, char** argv)
                     return 0;
                 }
         if (command == "help" && args.size() > 1)
-            return cliUsageError("unknown command '" + args[1] + "'");
+            return usageError("unknown command '" + args[1] + "'");
         printHelp();
         return 0;
     }
@@ -110,20 +134,8 @@ int main(int argc, char** argv)
         std::printf("zoetra-cli %s\n", ZOETRA_VERSION);
         return 0;
     }
-    for (const auto& c : cliCommands()) {
-        if (c.name != command)
-            continue;
-        if (asksForHelp(args)) {
-            printCommandHelp(c);
-            return 0;
-        }
-        try {
-            return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
-        } catch (const std::exception& e) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "error: %s\n", e.what());
-            return 1;
-        }
-    }
-    return cliUsageError("unknown command '" + command + "'");
+    for (const auto& c : cliCommands())
+        if (c.name == command)
+            return runCommand(c, std::vector<std::string>(args.begin() + 1, args.end()));
+    return usageError("unknown command '" + command + "'");
 }

@@ -2,9 +2,11 @@
 // table and the chosen optimizer steps; the result is written only when it is smaller than
 // the input, otherwise the input's bytes are.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
 #include "cli/gif_input.h"
 #include "gif/gif_image.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 
 #include <cstdio>
@@ -13,35 +15,24 @@
 
 namespace {
 
-int runOptimize(const std::vector<std::string>& args)
+int runOptimize(const CliArguments& arguments)
 {
     TGIFOptimizeSteps steps = 0;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (const std::string& a : args) {
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == "--merge") {
-            steps |= TGIFOptimizeSteps(1u << osMerge);
-        } else if (!optionsEnded && a == "--crop") {
-            steps |= TGIFOptimizeSteps(1u << osCrop);
-        } else if (!optionsEnded && a == "--cleanup") {
-            steps |= TGIFOptimizeSteps(1u << osCleanup);
-        } else if (!optionsEnded && a == "--sort") {
-            steps |= TGIFOptimizeSteps(1u << osSortColorMaps);
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            return cliUsageError("optimize: unknown option " + a);
-        } else {
-            files.push_back(a);
-        }
-    }
+    const std::pair<const char*, TGIFOptimizeStep> chosen[] = {
+        {"--merge", osMerge}, {"--crop", osCrop}, {"--cleanup", osCleanup}, {"--sort", osSortColorMaps}};
+    for (const auto& [option, step] : chosen)
+        if (arguments.has(option))
+            steps |= TGIFOptimizeSteps(1u << step);
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("optimize: expected FILE and OUT");
+        throw CliUsageError("expected FILE and OUT");
     const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
-    const std::unique_ptr<TGIFImage> gif = wholeImage(readGif(files[0], bytes));
+    const std::unique_ptr<TGIFImage> gif = drawableImage(files[0], readGif(files[0], bytes));
     TGIFImage& image = *gif;
     image.MergeColorMaps();
     image.Optimize(steps, rdNone, dtNearest, 8);
+    if (image.GetEmpty())
+        throw Exception(cliText(climsg::NothingVisibleLeft, quotedFileName(files[0]).c_str()));
     MemoryStream out;
     image.SaveToStream(out);
     const std::size_t optimized = std::size_t(out.size());
@@ -66,7 +57,9 @@ const CommandRegistration registration{CliCommand{
     "--cleanup: useless transparency, disposal and extensions removed; --sort: colour tables\n"
     "sorted by use), writes OUT and prints the sizes before and after in bytes. OUT is never\n"
     "larger than FILE: when the steps make nothing smaller, OUT gets FILE's bytes unchanged and\n"
-    "a third line says so.",
+    "a third line says so. Comments keep every byte unless --cleanup drops them. A file without\n"
+    "an image that has pixels, or one --crop leaves nothing of, is an error (exit status 1).",
+    {{"--merge", ""}, {"--crop", ""}, {"--cleanup", ""}, {"--sort", ""}},
     runOptimize,
 }};
 

@@ -1,7 +1,7 @@
 // zoetra-cli reduce: colour reduction of one picture file to an 8-bit BMP.
 
 #include "cli/command.h"
-#include "cli/method_names.h"
+#include "cli/reduction_method_names.h"
 #include "color/reduce_to_palette.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/frame_source.h"
@@ -17,58 +17,18 @@
 
 namespace {
 
-int runReduce(const std::vector<std::string>& args)
+int runReduce(const CliArguments& arguments)
 {
-    TReductionMethod method = DefaultReductionMethod;
-    TDitherMethod dither = DefaultDitherMethod;
-    int bits = DefaultReductionBits;
-    std::vector<std::string> files;
-
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true; // the rest are file names, even when they begin with "--"
-            continue;
-        }
-        if (!optionsEnded && arg.rfind("--", 0) == 0 && arg.size() > 2) {
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-            if (arg != "--palette" && arg != "--bits" && arg != "--dither")
-                return cliUsageError("reduce: unknown option '" + arg + "'");
-            if (!hasValue) {
-                if (i + 1 >= args.size())
-                    return cliUsageError("reduce: " + arg + " needs a value");
-                value = args[++i];
-            }
-            if (arg == "--palette") {
-                const auto m = reductionMethodByName(value);
-                if (!m)
-                    return cliUsageError("reduce: unknown palette method '" + value + "'");
-                method = *m;
-            } else if (arg == "--dither") {
-                const auto d = ditherMethodByName(value);
-                if (!d)
-                    return cliUsageError("reduce: unknown dither method '" + value + "'");
-                dither = *d;
-            } else {
-                const auto b = parseCliNumber(value, 8);
-                if (!b || *b < 1 || *b > 8)
-                    return cliUsageError("reduce: --bits takes a number from 1 to 8");
-                bits = *b;
-            }
-            continue;
-        }
-        files.push_back(arg);
-    }
+    const PaletteChoices palettes; // every method, "palette" included
+    const auto palette = arguments.value(
+        "--palette", [&](const std::string& name) { return palettes.byName(name); }, palettes.expected());
+    const TReductionMethod method = palette ? palette->method : DefaultReductionMethod;
+    const TDitherMethod dither =
+        arguments.value("--dither", ditherMethodByName, ditherMethodChoices()).value_or(DefaultDitherMethod);
+    const int bits = int(arguments.integer("--bits", 1, 8).value_or(DefaultReductionBits));
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("reduce: expected an input and an output file");
+        throw CliUsageError("expected an input and an output file");
 
     Bitmap source;
     try {
@@ -100,6 +60,7 @@ const CommandRegistration registration(CliCommand{
     "  (236 colours of the picture between the 20 system colours), palette.\n"
     "--bits N: colours of quantize as 2^N, N from 1 to 8 (default 8).\n"
     "--dither: nearest (default), floydsteinberg, stucki, sierra, jajuni, stevearche, burkes.",
+    {{"--palette", "METHOD"}, {"--bits", "N"}, {"--dither", "METHOD"}},
     runReduce,
 });
 

@@ -1,65 +1,41 @@
 // zoetra-cli render [--background RRGGBB] FILE DIR: the frames of an animation as the preview
 // plays them, each a PNG of the whole logical screen.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
 #include "cli/gif_input.h"
-#include "cli/painting_support.h"
-#include "gif/gif_animation_render.h"
+#include "cli/gui_application.h"
+#include "cli/rendered_frames.h"
 #include "gif/gif_image.h"
-#include "platform/stream.h"
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
+#include "platform/exceptions.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-int runRender(const std::vector<std::string>& args)
+int runRender(const CliArguments& arguments)
 {
-    TColor background = clNone;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--background") {
-            if (i + 1 >= args.size() || !parseColor(args[i + 1], background))
-                return cliUsageError("render: --background needs a colour RRGGBB");
-            ++i;
-        } else if (args[i] == "--") {
-            files.insert(files.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            return cliUsageError("render: unknown option " + args[i]);
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    const TColor background = arguments.color("--background").value_or(clNone);
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("render: expected FILE and DIR");
+        throw CliUsageError("expected FILE and DIR");
     const auto app = ensureGuiApplication();
 
-    const std::unique_ptr<TGIFImage> image = wholeImage(readGifFile(files[0]));
-    const TGIFAnimationRender render = RenderAnimation(*image, background);
-
-    const std::filesystem::path dir = files[1];
-    std::filesystem::create_directories(dir);
-    for (std::size_t n = 0; n < render.frames.size(); ++n) {
-        const TGIFRenderedFrame& frame = render.frames[n];
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!frame.screen.toQImage().save(&buffer, "PNG"))
-            throw EWriteError("Cannot encode frame " + std::to_string(n) + " as PNG");
-        char name[32];
-        std::snprintf(name, sizeof name, "%03zu.png", n);
-        writeFileAtomically(dir / name, png.constData(), std::size_t(png.size()));
-        std::printf("%03zu: image %d, delay %d (%d ms)\n", n, frame.index, frame.delayUnits, frame.delayMilliseconds);
-    }
+    const std::string& file = files[0];
+    const std::unique_ptr<TGIFImage> image = wholeImage(file, readGifFile(file));
+    // Nothing to show is an error rather than an empty folder and status 0.
+    if (image->GetEmpty())
+        throw Exception(cliText(climsg::HoldsNoImage, quotedFileName(file).c_str()));
+    if (image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        throw Exception(cliText(climsg::EmptyScreen, quotedFileName(file).c_str(), image->GetWidth(), image->GetHeight()));
+    const TGIFAnimationRender render =
+        writeRenderedFrames(*image, background, files[1], [](const TGIFRenderedFrame& frame, int number) {
+            std::printf("%03d: image %d, delay %d (%d ms)\n", number, frame.index, frame.delayUnits,
+                        frame.delayMilliseconds);
+        });
     if (render.loops < 0)
         std::printf("loops: none\n");
     else if (render.loops == 0)
@@ -75,9 +51,11 @@ const CommandRegistration registration{CliCommand{
     "Plays the GIF file FILE once as the preview does (disposal, transparency, placement) onto a\n"
     "canvas of the logical screen's size filled with the background colour (by default the one\n"
     "the player chooses: the GIF's background colour, white without a global colour table), and\n"
-    "writes the screen after each frame shown as DIR/NNN.png, NNN counted from 0. Prints one line\n"
-    "per frame with the wait that follows it (hundredths of a second and milliseconds at speed\n"
-    "100) and the loop count.",
+    "writes the screen after each frame shown as DIR/NNN.png, NNN counted from 0, each as soon as\n"
+    "it is shown (one screen in memory at a time). Prints one line per frame with the wait that\n"
+    "follows it (hundredths of a second and milliseconds at speed 100) and the loop count. A file\n"
+    "without images, or with a logical screen of 0 pixels, is an error (exit status 1).",
+    {{"--background", "RRGGBB"}},
     runRender,
 }};
 

@@ -2,8 +2,8 @@
 // window; --list names every kind and fill direction.
 
 #include "cli/command.h"
-#include "cli/painting_support.h"
-#include "cli/parse_number.h"
+#include "cli/gui_application.h"
+#include "cli/option_values.h"
 #include "platform/bitmap.h"
 #include "shapes/shape_kinds.h"
 #include "shapes/shape_painter.h"
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,27 +20,17 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr int kMaxPen = 100;
 
-std::optional<int> parseInt(const std::string& text, int lo, int hi)
+// "RRGGBB,RRGGBB": the brush colour and the gradient colour.
+std::optional<std::pair<TColor, TColor>> parseColorPair(const std::string& text)
 {
-    const auto value = parseWhole<int>(text);
-    if (!value || *value < lo || *value > hi)
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
         return std::nullopt;
-    return value;
-}
-
-// "WxH", each side 1..kMaxSide.
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const auto w = parseInt(text.substr(0, x), 1, kMaxSide);
-    const auto h = parseInt(text.substr(x + 1), 1, kMaxSide);
-    if (!w || !h)
-        return false;
-    width = *w;
-    height = *h;
-    return true;
+    const auto brush = parseColor(std::string_view(text).substr(0, comma));
+    const auto gradient = parseColor(std::string_view(text).substr(comma + 1));
+    if (!brush || !gradient)
+        return std::nullopt;
+    return std::pair{*brush, *gradient};
 }
 
 void printList()
@@ -51,72 +43,43 @@ void printList()
         std::printf("%s\n", std::string(fillDirectionName(direction)).c_str());
 }
 
-int runShape(const std::vector<std::string>& args)
+int runShape(const CliArguments& arguments)
 {
     ShapeStyle style;
     style.brush.color = clBlue;
     style.gradientColor = clWhite;
-    std::vector<std::string> positional;
-    bool list = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            positional.insert(positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        }
-        if (arg == "--list") {
-            list = true;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg != "--fill" && arg != "--colors" && arg != "--pen" && arg != "--caption" && arg != "--angle")
-            return cliUsageError("shape: unknown option '" + arg + "'");
-        if (i + 1 >= args.size())
-            return cliUsageError("shape: " + arg + " needs a value");
-        const std::string& value = args[++i];
-        if (arg == "--fill") {
-            const auto direction = findFillDirection(value);
-            if (!direction)
-                return cliUsageError("shape: unknown fill direction '" + value + "' (see 'zoetra-cli shape --list')");
-            style.fillDirection = *direction;
-            style.gradient = true;
-        } else if (arg == "--colors") {
-            const std::size_t comma = value.find(',');
-            if (comma == std::string::npos || !parseColor(value.substr(0, comma), style.brush.color) ||
-                !parseColor(value.substr(comma + 1), style.gradientColor))
-                return cliUsageError("shape: --colors takes two colours RRGGBB,RRGGBB (brush, gradient)");
-        } else if (arg == "--pen") {
-            const auto pen = parseInt(value, 0, kMaxPen);
-            if (!pen)
-                return cliUsageError("shape: --pen takes a width from 0 to " + std::to_string(kMaxPen));
-            style.pen.width = *pen;
-        } else if (arg == "--caption") {
-            style.caption.text = value;
-        } else {
-            const auto angle = parseInt(value, -360, 360);
-            if (!angle)
-                return cliUsageError("shape: --angle takes whole degrees from -360 to 360");
-            style.caption.angle = *angle;
-        }
-    }
-    if (list) {
+    const std::vector<std::string>& positional = arguments.operands();
+    if (arguments.has("--list")) {
         if (!positional.empty())
-            return cliUsageError("shape: --list takes no other arguments");
+            throw CliUsageError("--list takes no other arguments");
         printList();
         return 0;
     }
+    if (const auto direction = arguments.value("--fill", findFillDirection,
+                                               "a fill direction (see 'zoetra-cli shape --list')")) {
+        style.fillDirection = *direction;
+        style.gradient = true;
+    }
+    if (const auto colors = arguments.value("--colors", parseColorPair, "two colours RRGGBB,RRGGBB (brush, gradient)")) {
+        style.brush.color = colors->first;
+        style.gradientColor = colors->second;
+    }
+    if (const auto pen = arguments.integer("--pen", 0, kMaxPen, "a width from 0 to " + std::to_string(kMaxPen)))
+        style.pen.width = int(*pen);
+    if (const auto caption = arguments.text("--caption"))
+        style.caption.text = *caption;
+    if (const auto angle = arguments.integer("--angle", -360, 360, "whole degrees from -360 to 360"))
+        style.caption.angle = int(*angle);
     if (positional.size() != 3)
-        return cliUsageError("shape: expected KIND WxH OUT.bmp");
+        throw CliUsageError("expected KIND WxH OUT.bmp");
     const auto kind = findShapeType(positional[0]);
     if (!kind)
-        return cliUsageError("shape: unknown kind '" + positional[0] + "' (see 'zoetra-cli shape --list')");
+        throw CliUsageError("unknown kind '" + positional[0] + "' (see 'zoetra-cli shape --list')");
     style.kind = *kind;
-    int width = 0, height = 0;
-    if (!parseSize(positional[1], width, height))
-        return cliUsageError("shape: size must be WxH, each side from 1 to " + std::to_string(kMaxSide));
+    const CliSize size = *operandValue(
+        positional[1], [](const std::string& text) { return parseSize(text, kMaxSide, Bitmap::kMaxPixels); }, "size",
+        sizeExpectation(kMaxSide, Bitmap::kMaxPixels));
+    const int width = size.width, height = size.height;
     const std::string& out = positional[2];
 
     const auto app = ensureGuiApplication();
@@ -144,6 +107,14 @@ const CommandRegistration registration(CliCommand{
     "vstUser paints the default user polygon, the unit square.\n"
     "--list: a line \"kinds:\", the kind names one per line, then a line \"fills:\" and the fill\n"
     "  directions one per line.",
+    {
+        {"--fill", "DIRECTION"},
+        {"--colors", "RRGGBB,RRGGBB"},
+        {"--pen", "N"},
+        {"--caption", "TEXT"},
+        {"--angle", "DEGREES"},
+        {"--list", ""},
+    },
     runShape,
 });
 

@@ -1,102 +1,47 @@
 // zoetra-cli video2gif: a video file (AVI, MP4, MKV, WebM, MOV, ...) as an animated GIF, reduced
 // frame by frame and written as it goes, so any length converts in the memory of a few frames.
 
+#include "cli/cli_messages.h"
 #include "cli/command.h"
-#include "cli/method_names.h"
+#include "cli/reduction_method_names.h"
 #include "cli/terminal_progress.h"
 #include "video/conversion/video_to_gif.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A number of seconds or frames a second: a finite decimal number of at least 0.
-std::optional<double> parseSeconds(const std::string& text)
-{
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
-        return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-int runVideo2Gif(const std::vector<std::string>& args)
+int runVideo2Gif(const CliArguments& arguments)
 {
     VideoToGifOptions options;
-    // The best palette there is: one made from the whole video.
-    options.animationPalette = true;
-    options.dither = dtFloydSteinberg;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--optimize") {
-            options.optimize = true;
-            continue;
-        }
-        std::string value;
-        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        } else if (arg == "--palette" || arg == "--dither" || arg == "--start" || arg == "--duration" ||
-                   arg == "--fps" || arg == "--width" || arg == "--bits") {
-            if (i + 1 >= args.size())
-                return cliUsageError("video2gif: " + arg + " needs a value");
-            value = args[++i];
-        } else {
-            return cliUsageError("video2gif: unknown option '" + arg + "'");
-        }
-        if (arg == "--palette") {
-            options.animationPalette = value == kAnimationPaletteName;
-            const auto method = reductionMethodByName(value);
-            if (!options.animationPalette && (!method || *method == rdPalette))
-                return cliUsageError("video2gif: unknown palette method '" + value + "'");
-            if (method)
-                options.method = *method;
-        } else if (arg == "--dither") {
-            const auto dither = ditherMethodByName(value);
-            if (!dither)
-                return cliUsageError("video2gif: unknown dither method '" + value + "'");
-            options.dither = *dither;
-        } else if (arg == "--bits") {
-            const auto bits = parseCliNumber(value, 8);
-            if (!bits || *bits < 1)
-                return cliUsageError("video2gif: --bits takes a number from 1 to 8");
-            options.bits = *bits;
-        } else if (arg == "--width") {
-            const auto width = parseCliNumber(value, 65535);
-            if (!width || *width < 1)
-                return cliUsageError("video2gif: --width takes a number of pixels from 1 to 65535");
-            options.width = *width;
-        } else {
-            const auto number = parseSeconds(value);
-            if (!number || (arg != "--start" && *number <= 0))
-                return cliUsageError("video2gif: " + arg +
-                                     (arg == "--start" ? " takes a number of seconds, 0 or more" : " takes a number above 0"));
-            (arg == "--start" ? options.startSeconds : arg == "--duration" ? options.durationSeconds
-                                                                           : options.framesPerSecond) = *number;
-        }
-    }
+    options.optimize = arguments.has("--optimize");
+    // A GIF holds at most 256 colours: every frame goes through a palette. "palette" needs a
+    // palette of the caller's.
+    const PaletteChoices palettes{{rdNone, rdPalette}, true};
+    for (const std::string& name : arguments.values("--palette"))
+        if (name == reductionMethodName(rdNone))
+            throw CliUsageError(cliText(climsg::PaletteNoneRefused, palettes.expected().c_str()));
+    // The best palette there is by default: one made from the whole video.
+    const PaletteChoice palette =
+        arguments.value("--palette", [&](const std::string& name) { return palettes.byName(name); }, palettes.expected())
+            .value_or(PaletteChoice{options.method, true});
+    options.animationPalette = palette.animation;
+    if (!palette.animation)
+        options.method = palette.method;
+    options.dither = arguments.value("--dither", ditherMethodByName, ditherMethodChoices()).value_or(dtFloydSteinberg);
+    options.bits = int(arguments.integer("--bits", 1, 8).value_or(options.bits));
+    options.width = int(arguments.integer("--width", 1, 65535, "a number of pixels from 1 to 65535").value_or(options.width));
+    options.startSeconds =
+        arguments.real("--start", 0, true, "a number of seconds, 0 or more").value_or(options.startSeconds);
+    options.durationSeconds =
+        arguments.real("--duration", 0, false, "a number above 0").value_or(options.durationSeconds);
+    options.framesPerSecond = arguments.real("--fps", 0, false, "a number above 0").value_or(options.framesPerSecond);
+    const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
-        return cliUsageError("video2gif: expected IN and OUT.gif");
+        throw CliUsageError("expected IN and OUT.gif");
 
     TerminalProgress terminal("video2gif");
     int frames = 0;
@@ -133,6 +78,16 @@ const CommandRegistration registration(CliCommand{
     "--optimize: leave out what repeats between frames: a frame that changes nothing lengthens\n"
     "  the one before, others keep only the rectangle that changed, with unchanged pixels\n"
     "  transparent.",
+    {
+        {"--optimize", ""},
+        {"--palette", "METHOD"},
+        {"--dither", "METHOD"},
+        {"--bits", "N"},
+        {"--start", "SECONDS"},
+        {"--duration", "SECONDS"},
+        {"--fps", "N"},
+        {"--width", "N"},
+    },
     runVideo2Gif,
 });
 

@@ -1,10 +1,11 @@
 // zoetra-cli wizard: the editor's wizard engine on two pictures, FIRST as the current frame and
 // SECOND as the one after it; the frames it makes are written as numbered BMP files and, on
-// request, assembled into the animation the editor previews.
+// request, assembled into the animation the editor previews. The actor wizards move the picture
+// of --actor along --path or from --mark, as actor 1 of the Draw window.
 
 #include "cli/command.h"
-#include "cli/painting_support.h"
-#include "cli/parse_number.h"
+#include "cli/gui_application.h"
+#include "cli/option_values.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/wizards/actor_stage.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,34 +34,6 @@ std::optional<std::pair<std::string, std::string>> splitPair(const std::string& 
     if (comma == std::string::npos)
         return std::nullopt;
     return std::make_pair(text.substr(0, comma), text.substr(comma + 1));
-}
-
-// "X,Y" as a point of whole numbers.
-std::optional<Point> parsePoint(const std::string& text)
-{
-    const auto pair = splitPair(text);
-    const auto x = pair ? parseWhole<int>(pair->first) : std::nullopt;
-    const auto y = pair ? parseWhole<int>(pair->second) : std::nullopt;
-    if (!x || !y)
-        return std::nullopt;
-    return Point{*x, *y};
-}
-
-// "X,Y;X,Y;...": the places of an actor path (one at least).
-std::optional<std::vector<Point>> parsePath(const std::string& text)
-{
-    std::vector<Point> places;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(';', start);
-        const auto place = parsePoint(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (!place)
-            return std::nullopt;
-        places.push_back(*place);
-        if (end == std::string::npos)
-            return places;
-        start = end + 1;
-    }
 }
 
 void printList()
@@ -83,100 +57,91 @@ Bitmap readPicture(const std::string& file)
     }
 }
 
-int runWizardCommand(const std::vector<std::string>& args)
+// "FACE,SIZE" with a size from 1 to 1000 points.
+std::optional<std::pair<std::string, int>> parseFont(const std::string& text)
+{
+    const auto pair = splitPair(text);
+    const auto size = pair ? parseInteger(pair->second) : std::nullopt;
+    if (!pair || pair->first.empty() || !size || *size < 1 || *size > 1000)
+        return std::nullopt;
+    return std::make_pair(pair->first, int(*size));
+}
+
+// "X,Y", whole numbers.
+std::optional<Point> parsePoint(const std::string& text)
+{
+    const auto pair = splitPair(text);
+    const auto x = pair ? parseInteger(pair->first) : std::nullopt;
+    const auto y = pair ? parseInteger(pair->second) : std::nullopt;
+    constexpr std::int64_t lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    if (!x || !y || *x < lowest || *x > highest || *y < lowest || *y > highest)
+        return std::nullopt;
+    return Point{int(*x), int(*y)};
+}
+
+// "X,Y;X,Y;...": the places of an actor path, one at least.
+std::optional<std::vector<Point>> parsePath(const std::string& text)
+{
+    std::vector<Point> places;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(';', start);
+        const auto place = parsePoint(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (!place)
+            return std::nullopt;
+        places.push_back(*place);
+        if (end == std::string::npos)
+            return places;
+        start = end + 1;
+    }
+}
+
+// The actor file as the Draw window reads it; a file of a kind no picture is read from is an
+// error naming it.
+Bitmap readActor(const std::string& file)
+{
+    std::optional<Bitmap> actor = loadActorPicture(file);
+    if (!actor)
+        throw Exception(fileErrorText(file, "Unknown picture file extension (" +
+                                                std::filesystem::path(file).extension().string() + ")"));
+    return std::move(*actor);
+}
+
+int runWizardCommand(const CliArguments& arguments)
 {
     WizardSettings settings;
-    std::vector<std::string> lines;
-    bool linesGiven = false;
-    std::optional<std::uint32_t> seed;
-    std::string gifOut;
-    std::string actorFile;
-    std::vector<Point> path;
-    bool list = false;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.rfind("--", 0) != 0) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--list") {
-            list = true;
-            continue;
-        }
-        std::string option = arg;
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else {
-            if (i + 1 >= args.size())
-                return cliUsageError("wizard: " + arg + " needs a value");
-            value = args[++i];
-        }
-        if (option == "--frames") {
-            const auto n = parseWhole<int>(value);
-            if (!n || *n < 4 || *n > 50)
-                return cliUsageError("wizard: --frames takes a number from 4 to 50");
-            settings.frameCount = *n;
-        } else if (option == "--text") {
-            lines.push_back(value);
-            linesGiven = true;
-        } else if (option == "--font") {
-            const auto pair = splitPair(value);
-            const auto size = pair ? parseWhole<int>(pair->second) : std::nullopt;
-            if (!pair || pair->first.empty() || !size || *size < 1 || *size > 1000)
-                return cliUsageError("wizard: --font takes FACE,SIZE (a size from 1 to 1000 points)");
-            settings.text.font.name = pair->first;
-            settings.text.font.size = *size;
-        } else if (option == "--color" || option == "--accent") {
-            TColor color = clBlack;
-            if (!parseColor(value, color))
-                return cliUsageError("wizard: " + option + " takes a colour as RRGGBB (six hexadecimal digits)");
-            (option == "--color" ? settings.text.font.color : settings.text.accentColor) = color;
-        } else if (option == "--mark") {
-            const auto mark = parsePoint(value);
-            if (!mark)
-                return cliUsageError("wizard: --mark takes X,Y (whole numbers)");
-            settings.mark = *mark;
-        } else if (option == "--actor") {
-            actorFile = value;
-        } else if (option == "--path") {
-            const auto places = parsePath(value);
-            if (!places)
-                return cliUsageError("wizard: --path takes X,Y;X,Y;... (whole numbers)");
-            path = *places;
-        } else if (option == "--seed") {
-            seed = parseWhole<std::uint32_t>(value);
-            if (!seed)
-                return cliUsageError("wizard: --seed takes a number from 0 to 4294967295");
-        } else if (option == "--gif") {
-            gifOut = value;
-        } else {
-            return cliUsageError("wizard: unknown option '" + option + "'");
-        }
+    settings.frameCount = int(arguments.integer("--frames", 4, 50).value_or(settings.frameCount));
+    if (arguments.has("--text"))
+        settings.text.lines = arguments.values("--text");
+    if (const auto font = arguments.value("--font", parseFont, "FACE,SIZE (a size from 1 to 1000 points)")) {
+        settings.text.font.name = font->first;
+        settings.text.font.size = font->second;
     }
-    if (list) {
+    settings.text.font.color = arguments.color("--color").value_or(settings.text.font.color);
+    settings.text.accentColor = arguments.color("--accent").value_or(settings.text.accentColor);
+    settings.mark = arguments.value("--mark", parsePoint, "X,Y (whole numbers)").value_or(settings.mark);
+    const std::vector<Point> path =
+        arguments.value("--path", parsePath, "X,Y;X,Y;... (whole numbers)").value_or(std::vector<Point>{});
+    const std::string actorFile = arguments.text("--actor").value_or("");
+    const auto seed = arguments.integer("--seed", 0, std::numeric_limits<std::uint32_t>::max());
+    const std::string gifOut = arguments.text("--gif").value_or("");
+    const std::vector<std::string>& positional = arguments.operands();
+    if (arguments.has("--list")) {
         if (!positional.empty())
-            return cliUsageError("wizard: --list takes no other arguments");
+            throw CliUsageError("--list takes no other arguments");
         printList();
         return 0;
     }
     if (positional.size() != 4)
-        return cliUsageError("wizard: expected NUMBER FIRST SECOND OUTDIR");
-    const auto number = parseWhole<int>(positional[0]);
-    const WizardEntry* entry = number ? findWizard(*number) : nullptr;
-    if (entry == nullptr)
-        return cliUsageError("wizard: NUMBER must be a wizard number from 0 to " + std::to_string(kLastWizardNumber) +
-                             " (see 'zoetra-cli wizard --list')");
-    if (linesGiven)
-        settings.text.lines = lines;
+        throw CliUsageError("expected NUMBER FIRST SECOND OUTDIR");
+    const int number = int(*operandValue(
+        positional[0],
+        [](const std::string& text) -> std::optional<std::int64_t> {
+            const auto value = parseInteger(text);
+            return value && *value >= 0 && *value <= kLastWizardNumber ? value : std::nullopt;
+        },
+        "NUMBER", "a wizard number from 0 to " + std::to_string(kLastWizardNumber) + " (see 'zoetra-cli wizard --list')"));
+    const WizardEntry* entry = findWizard(number);
 
     const Bitmap first = readPicture(positional[1]);
     const Bitmap second = readPicture(positional[2]);
@@ -184,25 +149,20 @@ int runWizardCommand(const std::vector<std::string>& args)
         throw Exception("\"" + positional[1] + "\" and \"" + positional[2] + "\" differ in size (" +
                         std::to_string(first.width()) + " x " + std::to_string(first.height()) + " and " +
                         std::to_string(second.width()) + " x " + std::to_string(second.height()) + ")");
+    ActorStage actors;
+    if (!actorFile.empty())
+        actors.setPicture(0, readActor(actorFile));
+    actors.setRecordedPath(path);
+    settings.actors = &actors;
     const std::filesystem::path outDir = positional[3];
     std::filesystem::create_directories(outDir);
 
     const auto application = entry->kind == WizardKind::Text ? ensureGuiApplication() : nullptr; // Qt's fonts draw the text
-    ActorStage actors;
-    if (!actorFile.empty()) {
-        std::optional<Bitmap> actor = loadActorPicture(actorFile);
-        if (!actor)
-            throw Exception(fileErrorText(actorFile, "Unknown picture file extension (" +
-                                                         std::filesystem::path(actorFile).extension().string() + ")"));
-        actors.setPicture(0, std::move(*actor));
-    }
-    actors.setRecordedPath(path);
-    settings.actors = &actors;
     if (seed)
-        setRandomSeed(*seed);
+        setRandomSeed(std::uint32_t(*seed));
     Bitmap output;
     std::vector<Bitmap> frames;
-    runWizard(*number, first, second, output, settings, [&](const Bitmap& frame, int made, int) {
+    runWizard(number, first, second, output, settings, [&](const Bitmap& frame, int made, int) {
         char name[32];
         std::snprintf(name, sizeof name, "%03d.bmp", made);
         frame.saveToFile(outDir / name);
@@ -225,7 +185,7 @@ int runWizardCommand(const std::vector<std::string>& args)
         stream.commit();
     }
     std::printf("%s: %d frames of %d x %d (wizard %d, %s)\n", outDir.string().c_str(),
-                wizardFrameTotal(*number, settings.frameCount), first.width(), first.height(), *number,
+                wizardFrameTotal(number, settings.frameCount), first.width(), first.height(), number,
                 wizardTitle(*entry).c_str());
     return 0;
 }
@@ -252,6 +212,19 @@ const CommandRegistration registration(CliCommand{
     "--seed S: seeds the shared pseudo-random generator first (noise and dancing spot wizards).\n"
     "--gif OUT: also writes the frames as the looping preview animation (one palette, 10/100 s).\n"
     "Options a wizard does not use are ignored. Numbers outside 0..104 end with exit status 2.",
+    {
+        {"--frames", "N"},
+        {"--text", "LINE"},
+        {"--font", "FACE,SIZE"},
+        {"--color", "RRGGBB"},
+        {"--accent", "RRGGBB"},
+        {"--mark", "X,Y"},
+        {"--actor", "FILE"},
+        {"--path", "X,Y;X,Y;..."},
+        {"--seed", "S"},
+        {"--gif", "OUT"},
+        {"--list", ""},
+    },
     runWizardCommand,
 });
 

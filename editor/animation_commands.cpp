@@ -1,5 +1,6 @@
-// Assembly of the frames into the preview animation, saving the preview, stopping it, the loop
-// count, and opening a GIF file as frames.
+// The Animation menu and its tool buttons: a new animation, the assembly of the frames into the
+// preview animation, saving the preview, stopping it, and opening a GIF file as frames. The
+// preview's states are kept in preview.cpp; the loop count is set in the Options menu.
 
 #include "editor/main_window.h"
 
@@ -10,8 +11,8 @@
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
+#include "editor/menu_items.h"
 #include "editor/preview_image.h"
-#include "editor/prompt_answer.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
@@ -28,11 +29,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QToolButton>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -47,7 +49,57 @@ QString filterFor(const char* ext, const char* fallback)
     return QStringLiteral("%1 (*.%2)").arg(description, QString::fromLatin1(ext));
 }
 
+// The save button is wide enough for its caption ("GIF" or "BMP") beside the picture.
+constexpr int kSaveButtonWidth = 66;
+
 } // namespace
+
+void TZoetraF::buildAnimationMenu(QMenuBar* bar)
+{
+    Animation1 = addMenuBarMenu(bar, "Animation1", "&Animation");
+    New2 = addItem(Animation1, "New2", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
+    New2->setIcon(ImageList1[0]);
+    Create1 = addItem(Animation1, "Create1", "&Create");
+    Create1->setIcon(ImageList1[1]);
+    CreateSelection1 = addItem(Animation1, "CreateSelection1", "Create Se&lection");
+    CreateSelection1->setIcon(ImageList1[2]);
+    Open2 = addItem(Animation1, "Open2", "&Open...");
+    Open2->setIcon(ImageList1[6]);
+    SaveAs1 = addItem(Animation1, "SaveAs1", "Save &As...");
+    Animation1->addSeparator();
+    Stop1 = addItem(Animation1, "Stop1", "Stop", QKeySequence(Qt::Key_F2));
+    Stop1->setIcon(ImageList1[8]);
+    connect(New2, &QAction::triggered, this, &TZoetraF::New2Click);
+    connect(Create1, &QAction::triggered, this, &TZoetraF::Create1Click);
+    connect(CreateSelection1, &QAction::triggered, this, &TZoetraF::CreateSelection1Click);
+    connect(Open2, &QAction::triggered, this, &TZoetraF::Open2Click);
+    connect(SaveAs1, &QAction::triggered, this, &TZoetraF::ButtonSaveClick);
+    connect(Stop1, &QAction::triggered, this, &TZoetraF::Stop1Click);
+}
+
+void TZoetraF::buildAnimationButtons()
+{
+    btnnew = makeToolButton("btnnew", "New Animation", 0);
+    btnopen = makeToolButton("btnopen", "Open Existing GIF", 6);
+    btnsaveani = makeToolButton("btnsaveani", "Save", 7, kSaveButtonWidth);
+    btnsaveani->setText("GIF");
+    btnsaveani->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnstop = makeToolButton("btnstop", "Stop Animation", 8);
+    btnanimate = makeToolButton("btnanimate", "Animate", 1);
+    btnanimateselection = makeToolButton("btnanimateselection", "animate Selection", 2);
+    connect(btnnew, &QToolButton::clicked, New2, &QAction::trigger);
+    connect(btnopen, &QToolButton::clicked, Open2, &QAction::trigger);
+    connect(btnsaveani, &QToolButton::clicked, this, &TZoetraF::ButtonSaveClick);
+    connect(btnstop, &QToolButton::clicked, Stop1, &QAction::trigger);
+    connect(btnanimate, &QToolButton::clicked, Create1, &QAction::trigger);
+    connect(btnanimateselection, &QToolButton::clicked, CreateSelection1, &QAction::trigger);
+}
+
+void TZoetraF::New2Click()
+{
+    if (hooks_.confirm("Confirm", "Do you want to erase all current Frames?"))
+        ClearFrames();
+}
 
 void TZoetraF::setReduceWindow(TPainterReduceF* reduceWindow) { reduceWindow_ = reduceWindow; }
 
@@ -61,20 +113,6 @@ void TZoetraF::reduceFrame(Bitmap& bitmap)
     ChosenPaletteMethod = rdQuantizeWindows;
     ChosenDitherMethod = dtFloydSteinberg;
     reduceFrameBitmap(bitmap, rdQuantizeWindows, DefaultReductionBits, dtFloydSteinberg);
-}
-
-void TZoetraF::showPreviewPicture(const Bitmap& bitmap)
-{
-    stopPreview();
-    ImageAnimate->showBitmap(bitmap);
-}
-
-void TZoetraF::stopPreview()
-{
-    if (previewGIF_)
-        previewGIF_->StopPainters();
-    if (ImageAnimate)
-        ImageAnimate->clearPicture();
 }
 
 void TZoetraF::Create1Click()
@@ -160,13 +198,6 @@ void TZoetraF::assemblePreview(const std::vector<AssemblyFrame>& frames, int loo
     showPreviewAnimating();
 }
 
-void TZoetraF::startPreview()
-{
-    stopPreview();
-    if (previewGIF_)
-        ImageAnimate->play(*previewGIF_);
-}
-
 void TZoetraF::Stop1Click()
 {
     stopPreview(); // ends the animation
@@ -205,21 +236,6 @@ void TZoetraF::SavePreview(const QString& path)
     } else if (previewState() == PreviewState::Stopped && previewStill_) {
         previewStill_->saveToFile(toFsPath(path));
     }
-}
-
-void TZoetraF::SetLoops1Click()
-{
-    const QString initial = QString::number(LoopCount);
-    const QString answer = askInput("GIF animation settings", "Enter number of loops (0 = forever):", initial);
-    if (answer == initial) // cancelled, or confirmed unchanged
-        return;
-    // The looping extension holds 16 bits: a count it cannot hold is refused, not cut.
-    const std::optional<int> loops = wholeNumberIn(answer, 0, 65535);
-    if (!loops) {
-        hooks_.warning("GIF animation settings", editormsg::LoopsRefused);
-        return;
-    }
-    LoopCount = *loops;
 }
 
 void TZoetraF::Open2Click()

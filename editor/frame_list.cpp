@@ -1,14 +1,13 @@
 // The frame list of the main window: the frame pictures in the strip and their lines in List,
-// adding, deleting, ordering and selecting frames, delays and transparency, and the moves of
-// pixels between a frame and the work bitmap.
+// adding, clearing, ordering and selecting frames, the frame pointer, and the moves of pixels
+// between a frame and the work bitmap. The commands that change the list are built with their
+// menus: frame_menu_commands.cpp (the Frame menu), files_page.cpp (Add), frame_popup_commands.cpp.
 
 #include "editor/main_window.h"
 
 #include "editor/assembly/frame_source.h"
-#include "editor/busy_cursor.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
-#include "editor/editor_messages.h"
 #include "editor/prompt_answer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -20,21 +19,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
-
-QString TZoetraF::askInput(const QString& title, const QString& prompt, const QString& initial)
-{
-    return hooks_.input(title, prompt, initial);
-}
-
-void TZoetraF::guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-    }
-}
 
 int TZoetraF::frameCount() const { return List->count(); }
 
@@ -74,10 +58,7 @@ TFramePicture* TZoetraF::createFramePicture()
     picture->setMouseTracking(true);
     picture->installEventFilter(this);
     connect(picture, &TFramePicture::mouseDown, this, &TZoetraF::IFrameMouseDown);
-    connect(picture, &TFramePicture::doubleClicked, this, [this](TFramePicture* p) {
-        IFrameMouseDown(p);
-        Edit1Click();
-    });
+    connect(picture, &TFramePicture::doubleClicked, this, &TZoetraF::IFrameDblClick);
     connect(picture, &TFramePicture::contextMenu, this,
             [this](TFramePicture* p, const QPoint& globalPos) { popupFramepop(p, globalPos); });
     picture->show();
@@ -98,29 +79,6 @@ void TZoetraF::updateStripExtent()
     for (const TFramePicture* picture : FrameStrip->findChildren<TFramePicture*>(Qt::FindDirectChildrenOnly))
         right = std::max(right, picture->x() + picture->width());
     FrameStrip->setMinimumWidth(right);
-}
-
-void TZoetraF::Add1Click()
-{
-    const QString file = FilesFileName();
-    if (file.isEmpty())
-        return;
-    readFile([&] { return AddImageFile(file); });
-}
-
-void TZoetraF::readFile(const std::function<QString()>& read)
-{
-    QString report;
-    {
-        const BusyCursor busy;
-        try {
-            report = read();
-        } catch (const std::exception& e) {
-            report = QString::fromUtf8(e.what());
-        }
-    }
-    if (!report.isEmpty())
-        reportError(report);
 }
 
 QString TZoetraF::AddImageFile(const QString& path)
@@ -170,54 +128,6 @@ void TZoetraF::Append(const Bitmap& bitmap)
     List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
 }
 
-void TZoetraF::goNewClick()
-{
-    if (List->count() == 0) {
-        // A size that is no integer, not positive or beyond the bitmap limits ends the command.
-        const auto acceptable = [](const QString& answer, int& value) {
-            bool ok = false;
-            value = answer.toInt(&ok);
-            return ok && value > 0 && value <= Bitmap::kMaxDimension;
-        };
-        int width = 0;
-        if (!acceptable(askInput("Zoetra Frames", "Enter Width", QString::number(NewFrameWidth)), width))
-            return;
-        FrameWidth = width;
-        int height = 0;
-        if (!acceptable(askInput("Zoetra Frames", "Enter Height", QString::number(NewFrameHeight)), height))
-            return;
-        if (std::int64_t(width) * height > Bitmap::kMaxPixels)
-            return;
-        FrameHeight = height;
-    }
-    NewFrameWidth = FrameWidth;
-    NewFrameHeight = FrameHeight;
-    guarded([&] {
-        ClearWorkBitmap();
-        const int current = List->currentRow();
-        const int row = (List->count() > 0 && current >= 0) ? current + 1 : List->count();
-        TFramePicture* picture = createFramePicture();
-        QListWidgetItem* item = insertFrameLine(row, picture);
-        List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
-        PutWorkBitmap(row);
-        ArrangeFrames();
-    });
-}
-
-void TZoetraF::DuplicateFrame()
-{
-    const int current = List->currentRow();
-    if (current < 0)
-        return;
-    guarded([&] {
-        GetWorkBitmap(current);
-        TFramePicture* picture = createFramePicture();
-        insertFrameLine(current + 1, picture);
-        PutWorkBitmap(current + 1);
-        ArrangeFrames();
-    });
-}
-
 void TZoetraF::InsertWorkFrame()
 {
     const int current = List->currentRow();
@@ -229,22 +139,6 @@ void TZoetraF::InsertWorkFrame()
     PutWorkBitmap(current + 1);
     List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
     ArrangeFrames();
-}
-
-void TZoetraF::Delete1Click()
-{
-    for (;;) {
-        const QList<QListWidgetItem*> selected = List->selectedItems();
-        if (selected.isEmpty())
-            break;
-        int first = List->count();
-        for (QListWidgetItem* item : selected)
-            first = std::min(first, List->row(item));
-        delete FrameImage(first);
-        delete List->takeItem(first);
-    }
-    ArrangeFrames();
-    updateStripExtent();
 }
 
 void TZoetraF::ClearFrames()
@@ -280,8 +174,6 @@ void TZoetraF::followCurrentFrame()
     FramePointer->resize(0, FramePointer->height());
     FramePointer->move(40, 80);
 }
-
-void TZoetraF::Arrange1Click() { ArrangeFrames(); }
 
 void TZoetraF::ListClick()
 {
@@ -358,50 +250,3 @@ void TZoetraF::ClearWorkBitmap()
     *WorkBitmap = std::move(work);
 }
 
-void TZoetraF::Delay1Click()
-{
-    const int current = List->currentRow();
-    if (current < 0)
-        return;
-    QListWidgetItem* item = List->item(current);
-    const QString text = item->text();
-    const int equals = text.indexOf('=');
-    const QString name = equals < 0 ? text : text.left(equals);
-    const QString value = equals < 0 ? QString() : text.mid(equals + 1);
-    const QString answer = askInput("Zoetra Frame Delays", "Enter Delay (10..255)", value);
-    if (answer != value) { // not cancelled
-        // Kept as typed ("050" stays "050"), without the blanks around it.
-        if (wholeNumberIn(answer, 10, 255))
-            item->setText(name + '=' + answer.trimmed());
-        else
-            hooks_.warning("Zoetra Frame Delays", editormsg::DelayRefused);
-    }
-    ListClick();
-}
-
-void TZoetraF::FrameDelay1Click()
-{
-    const QString answer =
-        askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", QString::number(DefaultDelay));
-    DefaultDelay = std::clamp(integerOr(answer, 10), 10, 255);
-}
-
-// The check mark of DefTrans toggles itself; frames made from now on take it.
-void TZoetraF::DefTransClick() {}
-
-TFramePicture* TZoetraF::framepopFrame() const
-{
-    if (framepopSource_ == List)
-        return FrameImage(List->currentRow());
-    return qobject_cast<TFramePicture*>(framepopSource_.data());
-}
-
-void TZoetraF::Transparent1Click()
-{
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
-        return;
-    // The action has toggled its check already.
-    frame->setTransparent(Transparent1->isChecked());
-    List->viewport()->update();
-}

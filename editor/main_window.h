@@ -3,9 +3,10 @@
 // list and the file browser, and the animation preview; its menus and settings.
 //
 // The working state shared by the editor's commands lives in public members named as the
-// commands refer to it. Every control, menu item and tool button carries its name as Qt
-// object name. Commands whose work belongs to the frame list, assembly, frame operations and
-// wizards are slots that those parts of the editor fill in.
+// commands refer to it. Every control, menu item and tool button carries its name as Qt object
+// name. The class is defined over several files, one per command family: each builds its menus
+// and tool buttons next to its handlers (the file is named at each group below, and
+// editor/README.md maps every menu to its file).
 
 #include "platform/canvas.h"
 #include "platform/color.h"
@@ -35,6 +36,7 @@ class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QScrollArea;
 class QSplitter;
@@ -48,6 +50,7 @@ class TFrameListBox;
 class TFramePicture;
 class TGIFImage;
 class TPainterReduceF;
+class TDrawF;
 class TPreviewImage;
 class TTemplatesF;
 struct AssemblyFrame;
@@ -98,6 +101,10 @@ public:
     void setReduceWindow(TPainterReduceF* reduceWindow);
     // The editor of the text wizards' lines. Without one, the window makes its own when needed.
     void setTemplatesWindow(TTemplatesF* templatesWindow);
+    // The Draw window: Edit and the double-clicks hand it a frame, and the actor wizards move its
+    // actor along its path. Without one, Edit does nothing and the actor wizards show the frame
+    // alone.
+    void setDrawWindow(TDrawF* drawWindow);
 
     // ---- Working state of the editor ----
     int FrameWidth = 0;
@@ -120,18 +127,18 @@ public:
     QString OpenDialog1InitialDir;
     QString SaveDialog1InitialDir;
 
-    // ---- Settings ----
+    // ---- Settings (main_window_settings.cpp) ----
     void LoadSettings();
     void SaveSettings(); // throws when the settings file cannot be written
 
-    // ---- Preview states ----
+    // ---- Preview states (preview.cpp) ----
     PreviewState previewState() const { return previewState_; }
     // An animation was assembled and plays (assembly and wizard previews call this).
     void showPreviewAnimating();
     // The animation was stopped and a still picture shows.
     void showPreviewStopped();
 
-    // ---- Frame list ----
+    // ---- Frame list (frame_list.cpp; framepopFrame: frame_popup_commands.cpp) ----
     int frameCount() const;
     // The picture of the frame of list index (null when there is none).
     TFramePicture* FrameImage(int index) const;
@@ -159,7 +166,7 @@ public:
     // The frame framepop works on: its picture, or the current line's when it opened on List.
     TFramePicture* framepopFrame() const;
 
-    // ---- Assembly, saving and opening ----
+    // ---- Assembly, saving and opening (animation_commands.cpp) ----
     // Builds the animation of all frames or of the selected ones and shows it in the preview.
     void CreateAnimation(bool all);
     // Saves the preview to path: the GIF while it animates, the still bitmap once stopped.
@@ -177,7 +184,7 @@ public:
     // The still picture of a stopped preview.
     const Bitmap* previewStill() const { return previewStill_.get(); }
 
-    // ---- Wizards ----
+    // ---- Wizards (wizard_commands.cpp) ----
     // Runs wizard number on the current frame and the one after it: the frames go into wizlist,
     // the window shows step k of N with an Abort button and, once done, the preview plays them.
     // Without a current frame, or on the last one, only wizlist is emptied. While it runs, the
@@ -192,11 +199,11 @@ public:
     // Menu item of a wizard number in wizpop (null for a number without one).
     QAction* wizardItem(int number) const;
 
-    // ---- Frame operations ----
+    // ---- Frame operations (image_commands.cpp) ----
     // The frame the Image menu and the frame-effects drop-down work on: the current one.
     TFramePicture* currentFrame() const;
 
-    // ---- The "Files" page ----
+    // ---- The "Files" page (files_page.cpp) ----
     // Folder shown in dirbox; empty when none is chosen.
     QString dirboxDirectory() const { return dirboxDirectory_; }
     // Shows folder in dirbox (choosing its drive) and its image files in Files. An empty or
@@ -205,7 +212,7 @@ public:
     // Path of the file selected in Files; empty when none is.
     QString FilesFileName() const;
 
-    // ---- Wizard button picture ----
+    // ---- Wizard button picture (wizard_commands.cpp) ----
     // Mouse at horizontal position x in the tool bar or the frame strip.
     void updateWizardButtonImage(int x);
     int wizardButtonImageIndex() const { return wizardButtonImage_; }
@@ -335,7 +342,7 @@ signals:
     void closed();
 
 public slots:
-    // Animation menu
+    // Animation menu (animation_commands.cpp)
     void New2Click();
     virtual void ClearFrames();
     virtual void Create1Click();
@@ -343,16 +350,21 @@ public slots:
     virtual void Open2Click();
     virtual void ButtonSaveClick();
     void Stop1Click();
-    // Frame menu and tool bar
+    // Frame menu and tool bar (frame_menu_commands.cpp; InsertWizardFrames: wizard_commands.cpp)
     void Delete2Click();
     virtual void Delete1Click();
     virtual void Edit1Click();
+    // A frame picture double-clicked: it becomes the current frame and is edited in the Draw
+    // window; on "Update Frame" it takes the edited picture, on any other close it stays as it
+    // was. Edit1Click and ListDblClick do the same with the current line's frame.
+    void IFrameDblClick(TFramePicture* picture);
+    void ListDblClick();
     virtual void goNewClick();
     virtual void Arrange1Click();
     virtual void DuplicateFrame();
     virtual void Delay1Click();
     virtual void InsertWizardFrames();
-    // Image menu
+    // Image menu (image_commands.cpp; Invert1Click: frame_menu_commands.cpp)
     virtual void Blur2Click();
     virtual void FlipLeftRight2Click();
     virtual void FlipTopDown1Click();
@@ -363,7 +375,7 @@ public slots:
     virtual void Left1Click();
     virtual void Right1Click();
     virtual void Invert1Click();
-    // Options menu
+    // Options menu (options_commands.cpp)
     virtual void FrameDelay1Click();
     virtual void SetFrames1Click();
     virtual void SetLoops1Click();
@@ -373,21 +385,21 @@ public slots:
     virtual void TextWizardText1Click();
     virtual void TextWizardColor1Click();
     virtual void AccentColor1Click();
-    // Tools menu
+    // Tools menu (tools_commands.cpp)
     void GIFExplorer1Click();
     void AVItoGIFconverter1Click();
     void GIFtoAVIconverter1Click();
-    // Help menu
+    // Help menu (help_commands.cpp)
     void Contents1Click();
     void About1Click();
-    // framepop
+    // framepop (frame_popup_commands.cpp)
     virtual void Optimize1Click();
     virtual void Transparent1Click();
     virtual void Backgrounds1Click();
     virtual void Effect1Click();
     virtual void MarkTextPosition1Click();
     virtual void SaveAs2Click();
-    // frameeffectpop
+    // frameeffectpop (image_commands.cpp)
     virtual void FlipLeftRight1Click();
     virtual void FlipUpDown1Click();
     virtual void Rotate1Click();
@@ -398,7 +410,7 @@ public slots:
     virtual void DownRight2Click();
     virtual void N50Opaque1Click();
     virtual void N25Opaque1Click();
-    // filespop and Files
+    // filespop and Files (files_page.cpp)
     virtual void Add1Click();
 
 protected:
@@ -411,22 +423,24 @@ protected:
     // destructor. A settings file that cannot be written is reported to the user.
     void FormDestroy();
 
-    // framepop opens over source (List or a frame picture) at a screen position.
+    // framepop opens over source (List or a frame picture) at a screen position
+    // (frame_popup_commands.cpp).
     void popupFramepop(QWidget* source, const QPoint& globalPos);
 
     Hooks hooks_;
 
 private:
+    // ---- The window (main_window.cpp): the order of its menus and tool bar ----
+    void buildPopupMenus();
     void buildMenus();
     void buildToolBar();
     void buildClientArea();
-    void buildFilesPage();
-    void buildPopupMenus();
     void buildDialogs();
-    void setPreviewState(PreviewState state);
-    void showFilesOf(const QString& folder);
-    void selectDirboxFolder(const QString& folder);
-    QToolButton* addToolButton(const char* name, const QString& hint, int image);
+    // A button of ToolBar1, 27 pixels wide unless width is given (image -1: no picture); the
+    // family that runs it makes it, buildToolBar places it.
+    QToolButton* makeToolButton(const char* name, const QString& hint, int image, int width = -1);
+    // A button with a drop-down menu that a click on either part opens.
+    QToolButton* makeDropDownButton(const char* name, const QString& hint, int image, QMenu* menu);
     void reportError(const QString& text);
     // A failed operation on file: a warning that names the file (what: a text of editormsg with
     // %1 for the file and %2 for the reason).
@@ -434,28 +448,65 @@ private:
     // Runs a command; an error is shown with its message.
     void guarded(const std::function<void()>& command);
     QString askInput(const QString& title, const QString& prompt, const QString& initial);
+    // Runs read, which reads a file and returns the report of its warnings, under the busy
+    // cursor; afterwards shows its error or that report, in one warning box.
+    void readFile(const std::function<QString()>& read);
+
+    // ---- The Animation menu (animation_commands.cpp) ----
+    void buildAnimationMenu(QMenuBar* bar);
+    void buildAnimationButtons();
+    // Assembles frames into the preview (as Create does) with the given loop count.
+    void assemblePreview(const std::vector<AssemblyFrame>& frames, int loopCount);
+    void reduceFrame(Bitmap& bitmap);
+
+    // ---- The preview (preview.cpp) ----
+    void setPreviewState(PreviewState state);
+    void startPreview();
+    // Stops the preview's painters; the preview then shows nothing.
+    void stopPreview();
+    void showPreviewPicture(const Bitmap& bitmap);
+
+    // ---- The Frame menu (frame_menu_commands.cpp) ----
+    void buildFrameMenu(QMenuBar* bar);
+    void buildFrameButtons();
+
+    // ---- The Image submenu and frameeffectpop (image_commands.cpp) ----
+    // The Image submenu of mnuFrame.
+    void buildImageMenu();
+    void buildFrameEffectsMenu();
+    void buildFrameEffectsButton();
+    // A frame command on a work copy of the current frame, put back when done.
+    void changeCurrentFrame(const std::function<void(Bitmap& work)>& change);
+    // The next frame drawn over the current one, every other pixel (half) or one in four.
+    void overlayNextFrame(bool half);
+
+    // ---- The Options, Tools and Help menus (options_commands.cpp, tools_commands.cpp,
+    // help_commands.cpp) ----
+    void buildOptionsMenu(QMenuBar* bar);
+    void buildToolsMenu(QMenuBar* bar);
+    void buildHelpMenu(QMenuBar* bar);
+
+    // ---- framepop (frame_popup_commands.cpp) ----
+    void buildFramePopup();
+
+    // ---- wizpop and the wizard buttons (wizard_commands.cpp) ----
+    void buildWizardMenu();
+    void buildWizardButtons();
+
+    // ---- The "Files" page and filespop (files_page.cpp) ----
+    void buildFilesPage();
+    void buildFilesPopup();
+    void showFilesOf(const QString& folder);
+    void selectDirboxFolder(const QString& folder);
+
+    // ---- The frame list (frame_list.cpp) ----
     TFramePicture* createFramePicture();
     // delay < 0: DefaultDelay.
     QListWidgetItem* insertFrameLine(int row, TFramePicture* picture, int delay = -1);
     // Appends pictures as frames, fitted to the frame size (the first fixes it in an empty
     // list); a delay below 0 becomes DefaultDelay.
     void appendFrames(std::vector<SourceFrame> frames);
-    // Runs read, which reads a file and returns the report of its warnings, under the busy
-    // cursor; afterwards shows its error or that report, in one warning box.
-    void readFile(const std::function<QString()>& read);
-    void startPreview();
-    // Assembles frames into the preview (as Create does) with the given loop count.
-    void assemblePreview(const std::vector<AssemblyFrame>& frames, int loopCount);
-    void buildWizardMenu();
-    // A frame command on a work copy of the current frame, put back when done.
-    void changeCurrentFrame(const std::function<void(Bitmap& work)>& change);
-    // The next frame drawn over the current one, every other pixel (half) or one in four.
-    void overlayNextFrame(bool half);
-    // Stops the preview's painters; the preview then shows nothing.
-    void stopPreview();
     void updateStripExtent();
-    void showPreviewPicture(const Bitmap& bitmap);
-    void reduceFrame(Bitmap& bitmap);
     // The frame pointer shows the current frame; without one it shows nothing at 40,80.
     void followCurrentFrame();
 
@@ -472,6 +523,7 @@ private:
     QPointer<QWidget> framepopSource_;
     QPointer<TPainterReduceF> reduceWindow_;
     QPointer<TTemplatesF> templatesWindow_;
+    QPointer<TDrawF> drawWindow_;
     bool wizardRunning_ = false;
     bool wizardAbort_ = false;
     std::unique_ptr<TGIFImage> previewGIF_;

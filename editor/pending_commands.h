@@ -11,8 +11,6 @@ class TZoetraF;
 // Object names of the menu items and tool buttons (a submenu all of whose items are pending is
 // disabled as well).
 inline constexpr std::string_view kPendingCommands[] = {
-    // Editing a frame in the Draw window
-    "Edit1", "btnedit",
     // QuickBack backgrounds, Painter Effects
     "Backgrounds1", "Effect1",
 };

@@ -1,24 +1,23 @@
-// The wizards in the main window: the wizard menu, a run with its progress and Abort, the
-// preview of the frames made, their insertion, the frame count and the text wizard settings.
-// The frames themselves are computed by the wizard engine.
+// The wizards in the main window: the wizard menu wizpop and the wizard buttons of the tool bar, a
+// run with its progress and Abort, the preview of the frames made, and their insertion. The
+// frames themselves are computed by the wizard engine; the frame count and the text wizards'
+// settings are set in the Options menu (options_commands.cpp), the text position in the frame
+// popup menu (frame_popup_commands.cpp).
 
 #include "editor/main_window.h"
 
+#include "draw/window/draw_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
-#include "editor/prompt_answer.h"
-#include "editor/templates_window.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "platform/bitmap.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QCoreApplication>
-#include <QFontDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,18 +26,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
 namespace {
-
-QColor toQColor(TColor color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
-TColor fromQColor(const QColor& color) { return rgbColor(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue())); }
-
-// The colour an accepted colour dialog was closed with (its current colour; the selected one
-// would still hold an earlier run's choice when the dialog is answered without its buttons).
-QColor chosenColor(const QColorDialog* dialog) { return dialog->currentColor(); }
 
 // While a wizard runs: every command of the window is disabled (its menus, tool bar, the frame
 // list, the strip and the file list) except Abort, and the progress shows. Everything is put
@@ -96,10 +87,11 @@ private:
 
 } // namespace
 
-void TZoetraF::setTemplatesWindow(TTemplatesF* templatesWindow) { templatesWindow_ = templatesWindow; }
-
 void TZoetraF::buildWizardMenu()
 {
+    // The wizard catalogue, in its menu order.
+    wizpop = new QMenu(this);
+    wizpop->setObjectName("wizpop");
     std::map<QString, QMenu*> menus;
     for (const WizardEntry& entry : wizardCatalogue()) {
         QMenu* parent = wizpop;
@@ -122,6 +114,22 @@ void TZoetraF::buildWizardMenu()
         const int number = entry.number;
         connect(item, &QAction::triggered, this, [this, number] { RunWizard(number); });
     }
+}
+
+void TZoetraF::buildWizardButtons()
+{
+    btnwizard = makeDropDownButton("btnwizard", "Wizards", 11, wizpop);
+    btnwizinsert = makeToolButton("btnwizinsert", "Insert Wizard Frames", 12);
+    connect(btnwizinsert, &QToolButton::clicked, this, &TZoetraF::InsertWizardFrames);
+}
+
+void TZoetraF::updateWizardButtonImage(int x)
+{
+    const int image = x < btnwizard->x() + 12 ? 11 : 13;
+    if (image == wizardButtonImage_)
+        return;
+    wizardButtonImage_ = image;
+    btnwizard->setIcon(ImageList1[std::size_t(image)]);
 }
 
 QAction* TZoetraF::wizardItem(int number) const
@@ -161,6 +169,7 @@ void TZoetraF::RunWizard(int number)
         settings.text.lines.push_back(line.toStdString());
     settings.text.accentColor = AccentColor;
     settings.mark = MarkPosition;
+    settings.actors = drawWindow_ ? &drawWindow_->actorStage() : nullptr;
 
     QString error;
     WizardOutcome outcome = WizardOutcome::Completed;
@@ -229,62 +238,3 @@ void TZoetraF::InsertWizardFrames()
     ArrangeFrames();
 }
 
-void TZoetraF::SetFrames1Click()
-{
-    const QString answer =
-        askInput("Zoetra Transitions", "Enter number of frames (4..50):", QString::number(WizardFrameCount));
-    WizardFrameCount = std::clamp(integerOr(answer, 10), 4, 50);
-}
-
-void TZoetraF::TextWizardFont1Click()
-{
-    QFont font(QString::fromStdString(TextWizardFont.name));
-    font.setPointSize(std::max(TextWizardFont.size, 1));
-    font.setBold(TextWizardFont.style.bold);
-    font.setItalic(TextWizardFont.style.italic);
-    font.setUnderline(TextWizardFont.style.underline);
-    font.setStrikeOut(TextWizardFont.style.strikeOut);
-    FontDialog1->setCurrentFont(font);
-    if (hooks_.showModal(FontDialog1) != QDialog::Accepted)
-        return;
-    // An accepted dialog's current font is the one chosen.
-    const QFont chosen = FontDialog1->currentFont();
-    TextWizardFont.name = chosen.family().toStdString();
-    if (chosen.pointSize() > 0)
-        TextWizardFont.size = chosen.pointSize();
-    TextWizardFont.pixelHeight = 0;
-    TextWizardFont.style = FontStyle{chosen.bold(), chosen.italic(), chosen.underline(), chosen.strikeOut()};
-}
-
-void TZoetraF::TextWizardText1Click()
-{
-    if (!templatesWindow_)
-        templatesWindow_ = new TTemplatesF(this);
-    templatesWindow_->setLines(TextWizardLines);
-    if (hooks_.showModal(templatesWindow_) == QDialog::Accepted)
-        TextWizardLines = templatesWindow_->lines();
-}
-
-void TZoetraF::TextWizardColor1Click()
-{
-    ColorDialog1->setCurrentColor(toQColor(TextWizardFont.color));
-    if (hooks_.showModal(ColorDialog1) == QDialog::Accepted)
-        TextWizardFont.color = fromQColor(chosenColor(ColorDialog1));
-}
-
-void TZoetraF::AccentColor1Click()
-{
-    ColorDialog1->setCurrentColor(toQColor(AccentColor));
-    if (hooks_.showModal(ColorDialog1) == QDialog::Accepted)
-        AccentColor = fromQColor(chosenColor(ColorDialog1));
-}
-
-void TZoetraF::MarkTextPosition1Click()
-{
-    // Only a frame picture gives a position; the menu opened on List does nothing.
-    const auto* picture = qobject_cast<TFramePicture*>(framepopSource_.data());
-    if (picture == nullptr)
-        return;
-    const QPoint p = picture->mapFromGlobal(QPoint(PopupPoint.x, PopupPoint.y));
-    MarkPosition = Point{p.x(), p.y()};
-}

@@ -54,8 +54,7 @@ void readTextLines(Stream& stream, std::vector<std::string>& lines)
         if (length <= 0)
             break;
         const std::int64_t got = stream.read(block, length);
-        const auto* end = std::find(block, block + got, std::uint8_t(0));
-        lines.emplace_back(reinterpret_cast<const char*>(block), std::size_t(end - block));
+        lines.emplace_back(reinterpret_cast<const char*>(block), std::size_t(got));
         if (got < length)
             break;
     }

@@ -20,8 +20,9 @@ void stepBack(Stream& stream);
 // ended before the terminator (a sub-block cut short or its length byte missing).
 bool skipSubBlocks(Stream& stream);
 
-// Reads data sub-blocks as text lines: one line per sub-block, ending at the first zero byte
-// inside it, until a 0 length byte or the end of the stream. The list is cleared first.
+// Reads data sub-blocks as text lines: one line per sub-block, every byte of it (zero bytes
+// included: a comment is written back as it was read), until a 0 length byte or the end of the
+// stream. The list is cleared first.
 void readTextLines(Stream& stream, std::vector<std::string>& lines);
 // Writes every line cut into sub-blocks of at most 255 bytes, then the 0 terminator. An empty
 // line writes nothing.

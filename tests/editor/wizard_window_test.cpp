@@ -131,7 +131,7 @@ TEST_F(WizardWindowTest, WhileAWizardRunsCommandsAreDisabledAndAbortStopsIt)
     EXPECT_TRUE(window_->Blur2->isEnabled());
     EXPECT_TRUE(window_->ToolBar1->isEnabled());
     EXPECT_TRUE(window_->List->isEnabled());
-    EXPECT_FALSE(window_->Edit1->isEnabled()); // a command not built yet stays disabled
+    EXPECT_FALSE(window_->Backgrounds1->isEnabled()); // a command not built yet stays disabled
     EXPECT_FALSE(window_->btnwizabort->isVisible());
 }
 

@@ -134,8 +134,9 @@ TEST_F(EffectCommand, WrongUsageIsStatusTwoWithAMessage)
         {"effect Resample Gauss 2 " + files(), "filter must be one of Box Triangle Hermite Bell B-Spline Lanczos3 Mitchell, not 'Gauss'"},
         {"effect Squeeze 3 7 " + files(), "shape must be one of sqHorizontal"},
         {"effect --size 4x4 Invert " + files(), "Invert changes IN itself; --size is for methods with a source and a destination"},
-        {"effect --size 0x4 FishEye 1 " + files(), "--size takes WxH, each from 1 to 65535, not '0x4'"},
+        {"effect --size 0x4 FishEye 1 " + files(), "--size takes WxH, each from 1 to 65535 and at most 268435456 pixels in all, not '0x4'"},
         {"effect --size 4 FishEye 1 " + files(), "--size takes WxH"},
+        {"effect --size 20000x20000 FishEye 1 " + files(), "--size takes WxH"},
         {"effect --size", "--size needs a value"},
         {"effect", "expected NAME [ARG...] IN OUT"},
     };

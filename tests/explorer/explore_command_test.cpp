@@ -52,7 +52,9 @@ TEST(ExploreCommand, PrintsTheTreeAndReportsDamage)
 
     const CliRun bad = runCli("explore " + write("bad.gif", giftest::text("PNG89a") + giftest::screen(2, 2, 1)), CliStderr::Merge);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("error: Invalid GIF signature"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("error: Cannot read the file \"" + (dir / "bad.gif").string() + "\": Invalid GIF signature"),
+              std::string::npos)
+        << bad.out;
     EXPECT_EQ(runCli("explore").status, 2);
     EXPECT_EQ(runCli("explore --what " + (dir / "two.gif").string()).status, 2);
 }

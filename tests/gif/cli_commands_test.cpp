@@ -120,7 +120,33 @@ TEST(CliCommands, EverySubcommandReadingAGifPrintsItsWarningsOnStandardError)
     for (const char* command : {"frames", "render", "optimize"}) {
         const CliRun run = runCli(std::string(command) + " " + broken + " " + (dir / "out").string(), CliStderr::Only);
         EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(run.out, "warning: " + broken + ": Missing image data\nerror: Premature end of data\n") << command;
+        EXPECT_EQ(run.out, "warning: " + broken + ": Missing image data\nerror: Cannot read the file \"" + broken +
+                               "\": Premature end of data\n")
+            << command;
+    }
+}
+
+// Every subcommand that reads a GIF names the file in its error, whatever the library says.
+TEST(CliCommands, EveryErrorAboutAGifNamesTheFile)
+{
+    const auto dir = tempDir("errors");
+    writeFile(dir / "cut.gif", screen(2, 2, 1) + descriptor(0, 0, 2, 2) + Bytes{0x21, 0x01, 12});
+    writeFile(dir / "signature.gif", text("PNG89a") + screen(2, 2, 1));
+    const std::string out = (dir / "out").string();
+    const std::string commands[] = {"info FILE",       "info --json FILE",        "frames FILE " + out,
+                                    "explore FILE",    "render FILE " + out,      "optimize FILE " + out + ".gif",
+                                    "gif2avi FILE " + out + ".avi", "assemble -o " + out + ".gif FILE"};
+    for (const char* name : {"cut.gif", "signature.gif"}) {
+        const std::string file = (dir / name).string();
+        for (std::string arguments : commands) {
+            arguments.replace(arguments.find("FILE"), 4, file);
+            SCOPED_TRACE(arguments);
+            const CliRun run = runCli(arguments, CliStderr::Only);
+            EXPECT_EQ(run.status, 1);
+            const std::size_t error = run.out.find("error: ");
+            ASSERT_NE(error, std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("\"" + file + "\"", error), std::string::npos) << run.out;
+        }
     }
 }
 
@@ -129,7 +155,8 @@ TEST(CliCommands, FramesMatchGiflibImageForImage)
     for (const char* name : {"gifplayer-muybridge.gif", "bricks-dither.gif", "hibiscus.regular.gif"}) {
         const std::string path = std::string(ZOETRA_SAMPLE_DIR) + "/" + name;
         const auto dir = tempDir(std::string("frames-") + name);
-        ASSERT_EQ(runCli("frames " + path + " " + dir.string()).status, 0) << name;
+        const CliRun run = runCli("frames " + path + " " + dir.string(), CliStderr::Merge);
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.out;
 
         int error = 0;
         GifFileType* gif = DGifOpenFileName(path.c_str(), &error);

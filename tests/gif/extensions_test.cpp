@@ -115,6 +115,24 @@ TEST(Extensions, LongCommentIsCutIntoSubBlocks)
                                                    "end"}));
 }
 
+// Zero bytes are data like any other: a comment (or plain text) holding them is read and
+// written back byte for byte.
+TEST(Extensions, TextLinesKeepTheirZeroBytes)
+{
+    const Bytes line = text("made by") + Bytes{0, 0} + text("tool 2.0") + Bytes{0};
+    const Bytes comment = Bytes{0x21, 0xFE} + subBlocks(line) + Bytes{0x21, 0xFE} + subBlocks(Bytes{0});
+    ReadResult r = readGif(fileWith(comment));
+    ASSERT_EQ(r.error, "");
+    const TGIFExtensionList& extensions = r.image->Images().Items(0).Extensions();
+    ASSERT_EQ(extensions.Count(), 2);
+    const auto& first = static_cast<TGIFCommentExtension&>(extensions.Items(0));
+    EXPECT_EQ(first.Text, (std::vector<std::string>{std::string(line.begin(), line.end())}));
+    EXPECT_EQ(saved(first), (Bytes{0x21, 0xFE} + subBlocks(line)));
+    const auto& second = static_cast<TGIFCommentExtension&>(extensions.Items(1));
+    EXPECT_EQ(second.Text, (std::vector<std::string>{std::string(1, '\0')}));
+    EXPECT_EQ(saved(second), (Bytes{0x21, 0xFE, 1, 0, 0}));
+}
+
 TEST(Extensions, PlainTextRoundTrip)
 {
     TGIFImage image;

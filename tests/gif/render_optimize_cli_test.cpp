@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,33 @@ TEST(RenderCommand, WritesTheScreenAfterEachFrameAndTheWaits)
     EXPECT_EQ(runCli("render " + (dir / "missing.gif").string() + " " + (dir / "x").string()).status, 1);
 }
 
+// A file that can show nothing is an error naming it, not an empty folder and status 0.
+TEST(RenderCommand, RefusesAFileThatShowsNothing)
+{
+    const auto dir = tempDir("render-nothing");
+    const Bytes pixel = descriptor(0, 0, 1, 1) + literalImageData({1}, 2);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* error; // after the quoted file name
+    } cases[] = {
+        {"zero.gif", screen(0, 0, 1) + pixel + Bytes{0x3B}, " has a logical screen of 0 x 0 pixels: no frame can be shown"},
+        {"flat.gif", screen(3, 0, 1) + pixel + Bytes{0x3B}, " has a logical screen of 3 x 0 pixels: no frame can be shown"},
+        {"none.gif", screen(2, 2, 1) + Bytes{0x3B}, " holds no image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileAtomically(dir / c.name, c.bytes.data(), c.bytes.size());
+        const std::string file = (dir / c.name).string();
+        const CliRun run = runCli("render " + file + " " + (dir / "out").string(), CliStderr::Only);
+        EXPECT_EQ(run.status, 1);
+        const std::string error = "error: \"" + file + "\"" + c.error + "\n";
+        ASSERT_GE(run.out.size(), error.size()) << run.out;
+        EXPECT_EQ(run.out.substr(run.out.size() - error.size()), error) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out" / "000.png"));
+    }
+}
+
 TEST(OptimizeCommand, WritesTheOptimizedFileAndReportsSizes)
 {
     const auto dir = tempDir("optimize");
@@ -116,6 +144,58 @@ TEST(OptimizeCommand, WritesTheOptimizedFileAndReportsSizes)
 
     EXPECT_EQ(runCli("optimize --bogus a b").status, 2);
     EXPECT_EQ(runCli("optimize " + (dir / "a.gif").string()).status, 2);
+}
+
+// Comments are data: a zero byte inside one is kept with everything after it, unless --cleanup
+// drops the comment.
+TEST(OptimizeCommand, KeepsEveryByteOfComments)
+{
+    const auto dir = tempDir("optimize-comment");
+    // 74 bytes with a zero byte after the first 54.
+    const Bytes comment = text(std::string(54, 'c')) + Bytes{0} + text(std::string(19, 'd'));
+    const Bytes frame = gce(5, 1) + descriptor(0, 0, 2, 1) + literalImageData({1, 2}, 2);
+    const Bytes file = screen(2, 1, 2) + Bytes{0x21, 0xFE} + subBlocks(comment) + frame + frame + Bytes{0x3B};
+    writeFileAtomically(dir / "a.gif", file.data(), file.size());
+    const Bytes block = Bytes{0x21, 0xFE, 74} + comment + Bytes{0};
+    for (const bool cleanup : {false, true}) {
+        SCOPED_TRACE(cleanup);
+        const std::string options = cleanup ? "--merge --crop --cleanup " : "--merge --crop ";
+        const CliRun run = runCli("optimize " + options + (dir / "a.gif").string() + " " + (dir / "b.gif").string());
+        ASSERT_EQ(run.status, 0);
+        const Bytes out = readFileBytes(dir / "b.gif");
+        ASSERT_LT(out.size(), file.size()); // the optimized file, not the input's bytes
+        const bool kept = std::search(out.begin(), out.end(), block.begin(), block.end()) != out.end();
+        EXPECT_EQ(kept, !cleanup);
+    }
+}
+
+// A file without an image that has pixels, or one that --crop leaves nothing of, says so (it
+// said "Unsupported GIF version").
+TEST(OptimizeCommand, SaysWhatIsWrongWithAFileThatShowsNothing)
+{
+    const auto dir = tempDir("optimize-nothing");
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* options;
+        const char* error; // after the quoted file name
+    } cases[] = {
+        {"empty.gif", screen(2, 2, 1) + Bytes{0x3B}, "", " holds no image"},
+        {"comment.gif", screen(2, 2, 1) + Bytes{0x21, 0xFE} + subBlocks(text("hi")) + Bytes{0x3B}, "--cleanup ",
+         " holds no image"},
+        {"clear.gif", screen(2, 1, 1) + gce(5, 0, 0) + descriptor(0, 0, 2, 1) + literalImageData({0, 0}, 2) + Bytes{0x3B},
+         "--crop ", " shows nothing: every frame is transparent and --crop removes them all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileAtomically(dir / c.name, c.bytes.data(), c.bytes.size());
+        const std::string file = (dir / c.name).string();
+        const CliRun run =
+            runCli(std::string("optimize ") + c.options + file + " " + (dir / "out.gif").string(), CliStderr::Only);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "error: \"" + file + "\"" + c.error + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.gif"));
+    }
 }
 
 TEST(OptimizeCommand, NeverWritesAFileLargerThanItsInput)

@@ -14,11 +14,13 @@ struct CliRun {
 // What out collects: standard output alone (Discard), both (Merge), or standard error alone (Only).
 enum class CliStderr { Discard, Merge, Only };
 
-inline CliRun runCli(const std::string& arguments, CliStderr errors = CliStderr::Discard)
+// Runs the program in the folder given (the test program's own when empty).
+inline CliRun runCliIn(const std::string& folder, const std::string& arguments, CliStderr errors = CliStderr::Discard)
 {
     CliRun run;
     const char* redirection = errors == CliStderr::Merge ? " 2>&1" : errors == CliStderr::Only ? " 2>&1 >/dev/null" : " 2>/dev/null";
-    const std::string command = std::string(ZOETRA_CLI_PATH) + " " + arguments + redirection;
+    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(ZOETRA_CLI_PATH) + " " +
+                                arguments + redirection;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -29,4 +31,9 @@ inline CliRun runCli(const std::string& arguments, CliStderr errors = CliStderr:
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline CliRun runCli(const std::string& arguments, CliStderr errors = CliStderr::Discard)
+{
+    return runCliIn("", arguments, errors);
 }

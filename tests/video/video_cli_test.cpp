@@ -20,8 +20,12 @@ TEST(VideoCli, UsageHelpAndWrongOptions)
         {"video2gif --help", 0, "--palette"},
         {"gif2avi --help", 0, "rate 65"},
         {"--help", 0, "video2gif [--optimize]"},
-        {"video2gif --palette fancy a.avi b.gif", 2, "unknown palette method"},
-        {"video2gif --palette palette a.avi b.gif", 2, "unknown palette method"},
+        {"video2gif --palette fancy a.avi b.gif", 2, "--palette takes one of windows20, "},
+        {"video2gif --palette palette a.avi b.gif", 2, "--palette takes one of windows20, "},
+        // A GIF needs a palette: wrong usage, not a failure to read the video.
+        {"video2gif --palette none a.avi b.gif", 2,
+         "zoetra-cli: video2gif: --palette none keeps every colour, and a GIF holds at most 256: choose one of "
+         "windows20, "},
         {"video2gif --fps 0 a.avi b.gif", 2, "--fps takes a number above 0"},
         {"video2gif --start -1 a.avi b.gif", 2, "--start takes a number of seconds, 0 or more"},
         {"video2gif --width 0 a.avi b.gif", 2, "--width"},

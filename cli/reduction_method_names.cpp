@@ -1,5 +1,6 @@
-#include "cli/method_names.h"
+#include "cli/reduction_method_names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -47,17 +48,31 @@ std::string_view reductionMethodName(TReductionMethod method) { return nameAt(kR
 
 std::string_view ditherMethodName(TDitherMethod method) { return nameAt(kDitherNames, int(method)); }
 
-std::optional<int> parseCliNumber(const std::string& text, int max)
+std::optional<PaletteChoice> PaletteChoices::byName(const std::string& name) const
 {
-    if (text.empty() || text.size() > 9)
+    if (animationOffered && name == kAnimationPaletteName)
+        return PaletteChoice{rdNone, true};
+    const auto method = reductionMethodByName(name);
+    if (!method || std::find(refused.begin(), refused.end(), *method) != refused.end())
         return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > max)
-        return std::nullopt;
-    return int(value);
+    return PaletteChoice{*method, false};
+}
+
+std::string PaletteChoices::expected() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < kReductionNames.size(); ++i)
+        if (std::find(refused.begin(), refused.end(), TReductionMethod(i)) == refused.end())
+            text += (text.empty() ? "one of " : ", ") + std::string(kReductionNames[i]);
+    if (animationOffered)
+        text += ", " + std::string(kAnimationPaletteName);
+    return text;
+}
+
+std::string ditherMethodChoices()
+{
+    std::string text;
+    for (const std::string_view name : kDitherNames)
+        text += (text.empty() ? "one of " : ", ") + std::string(name);
+    return text;
 }

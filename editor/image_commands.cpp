@@ -1,0 +1,143 @@
+// The single-frame commands of the main window: the Image submenu of the Frame menu and the
+// frame-effects drop-down frameeffectpop with its tool button. The pixel work is done by the
+// frame operations library on a copy of the current frame; the copy then replaces the frame's
+// picture. Invert (Frame menu), the rotation angle (Options menu) and Save As of one frame (frame
+// popup menu) are built with their menus.
+
+#include "editor/main_window.h"
+
+#include "editor/busy_cursor.h"
+#include "editor/frame_list_box.h"
+#include "editor/frame_operations/frame_operations.h"
+#include "editor/frame_picture.h"
+#include "editor/menu_items.h"
+#include "platform/bitmap.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+
+void TZoetraF::buildImageMenu()
+{
+    Image1 = addSubMenu(mnuFrame, "Image1", "&Image");
+    Blur2 = addItem(Image1, "Blur2", "&Blur", QKeySequence(Qt::Key_F9));
+    FlipLeftRight2 = addItem(Image1, "FlipLeftRight2", "Flip Left Right", QKeySequence(Qt::Key_F10));
+    FlipLeftRight2->setIcon(ImageList1[15]);
+    FlipTopDown1 = addItem(Image1, "FlipTopDown1", "Flip Top Down", QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    FlipTopDown1->setIcon(ImageList1[14]);
+    Mirror1 = addSubMenu(Image1, "Mirror1", "Mirror");
+    Right8 = addItem(Mirror1, "Right8", "Right");
+    Down3 = addItem(Mirror1, "Down3", "Down");
+    Scroll1 = addSubMenu(Image1, "Scroll1", "&Scroll");
+    Up1 = addItem(Scroll1, "Up1", "&Up", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    Down1 = addItem(Scroll1, "Down1", "&Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    Left1 = addItem(Scroll1, "Left1", "&Left", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    Right1 = addItem(Scroll1, "Right1", "&Right", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    connect(Blur2, &QAction::triggered, this, &TZoetraF::Blur2Click);
+    connect(FlipLeftRight2, &QAction::triggered, this, &TZoetraF::FlipLeftRight2Click);
+    connect(FlipTopDown1, &QAction::triggered, this, &TZoetraF::FlipTopDown1Click);
+    connect(Right8, &QAction::triggered, this, &TZoetraF::Right8Click);
+    connect(Down3, &QAction::triggered, this, &TZoetraF::Down3Click);
+    connect(Up1, &QAction::triggered, this, &TZoetraF::Up1Click);
+    connect(Down1, &QAction::triggered, this, &TZoetraF::Down1Click);
+    connect(Left1, &QAction::triggered, this, &TZoetraF::Left1Click);
+    connect(Right1, &QAction::triggered, this, &TZoetraF::Right1Click);
+}
+
+void TZoetraF::buildFrameEffectsMenu()
+{
+    frameeffectpop = new QMenu(this);
+    frameeffectpop->setObjectName("frameeffectpop");
+    FlipLeftRight1 = addItem(frameeffectpop, "FlipLeftRight1", "Flip Left-Right");
+    FlipLeftRight1->setIcon(ImageList1[15]);
+    FlipUpDown1 = addItem(frameeffectpop, "FlipUpDown1", "Flip Up-Down");
+    FlipUpDown1->setIcon(ImageList1[14]);
+    Rotate1 = addItem(frameeffectpop, "Rotate1", "Rotate");
+    Rotate1->setIcon(ImageList1[16]);
+    Trace2 = addItem(frameeffectpop, "Trace2", "Trace");
+    Trace2->setIcon(ImageList1[18]);
+    Shadow2 = addSubMenu(frameeffectpop, "Shadow2", "Shadow");
+    UpLeft2 = addItem(Shadow2, "UpLeft2", "Up Left");
+    UpRight1 = addItem(Shadow2, "UpRight1", "Up Right");
+    DownLeft2 = addItem(Shadow2, "DownLeft2", "Down Left");
+    DownRight2 = addItem(Shadow2, "DownRight2", "Down Right");
+    Overlay1 = addSubMenu(frameeffectpop, "Overlay1", "Overlay");
+    N50Opaque1 = addItem(Overlay1, "N50Opaque1", "50% Opaque");
+    N25Opaque1 = addItem(Overlay1, "N25Opaque1", "25% Opaque");
+    connect(FlipLeftRight1, &QAction::triggered, this, &TZoetraF::FlipLeftRight1Click);
+    connect(FlipUpDown1, &QAction::triggered, this, &TZoetraF::FlipUpDown1Click);
+    connect(Rotate1, &QAction::triggered, this, &TZoetraF::Rotate1Click);
+    connect(Trace2, &QAction::triggered, this, &TZoetraF::Trace2Click);
+    connect(UpLeft2, &QAction::triggered, this, &TZoetraF::UpLeft2Click);
+    connect(UpRight1, &QAction::triggered, this, &TZoetraF::UpRight1Click);
+    connect(DownLeft2, &QAction::triggered, this, &TZoetraF::DownLeft2Click);
+    connect(DownRight2, &QAction::triggered, this, &TZoetraF::DownRight2Click);
+    connect(N50Opaque1, &QAction::triggered, this, &TZoetraF::N50Opaque1Click);
+    connect(N25Opaque1, &QAction::triggered, this, &TZoetraF::N25Opaque1Click);
+}
+
+void TZoetraF::buildFrameEffectsButton()
+{
+    ToolButton10 = makeDropDownButton("ToolButton10", QString(), 17, frameeffectpop);
+}
+
+TFramePicture* TZoetraF::currentFrame() const { return FrameImage(List->currentRow()); }
+
+void TZoetraF::changeCurrentFrame(const std::function<void(Bitmap& work)>& change)
+{
+    TFramePicture* frame = currentFrame();
+    if (frame == nullptr || wizardRunning_)
+        return;
+    guarded([&] {
+        const BusyCursor busy;
+        Bitmap work = frameWorkCopy(frame->picture(), FrameWidth, FrameHeight);
+        change(work);
+        frame->setPicture(std::move(work));
+        List->viewport()->update();
+    });
+}
+
+namespace {
+
+std::function<void(Bitmap&)> operation(FrameOperation op, int angle = 90)
+{
+    return [op, angle](Bitmap& work) { applyFrameOperation(op, work, angle); };
+}
+
+} // namespace
+
+void TZoetraF::Blur2Click() { changeCurrentFrame(operation(FrameOperation::Blur)); }
+void TZoetraF::FlipLeftRight2Click() { changeCurrentFrame(operation(FrameOperation::FlipLeftRight)); }
+void TZoetraF::FlipLeftRight1Click() { changeCurrentFrame(operation(FrameOperation::FlipLeftRight)); }
+void TZoetraF::FlipTopDown1Click() { changeCurrentFrame(operation(FrameOperation::FlipTopDown)); }
+void TZoetraF::FlipUpDown1Click() { changeCurrentFrame(operation(FrameOperation::FlipTopDown)); }
+void TZoetraF::Right8Click() { changeCurrentFrame(operation(FrameOperation::MirrorRight)); }
+void TZoetraF::Down3Click() { changeCurrentFrame(operation(FrameOperation::MirrorDown)); }
+void TZoetraF::Up1Click() { changeCurrentFrame(operation(FrameOperation::ScrollUp)); }
+void TZoetraF::Down1Click() { changeCurrentFrame(operation(FrameOperation::ScrollDown)); }
+void TZoetraF::Left1Click() { changeCurrentFrame(operation(FrameOperation::ScrollLeft)); }
+void TZoetraF::Right1Click() { changeCurrentFrame(operation(FrameOperation::ScrollRight)); }
+void TZoetraF::Trace2Click() { changeCurrentFrame(operation(FrameOperation::Trace)); }
+void TZoetraF::UpLeft2Click() { changeCurrentFrame(operation(FrameOperation::ShadowUpLeft)); }
+void TZoetraF::UpRight1Click() { changeCurrentFrame(operation(FrameOperation::ShadowUpRight)); }
+void TZoetraF::DownLeft2Click() { changeCurrentFrame(operation(FrameOperation::ShadowDownLeft)); }
+void TZoetraF::DownRight2Click() { changeCurrentFrame(operation(FrameOperation::ShadowDownRight)); }
+void TZoetraF::Rotate1Click() { changeCurrentFrame(operation(FrameOperation::Rotate, RotationAngle)); }
+
+void TZoetraF::overlayNextFrame(bool half)
+{
+    const int current = List->currentRow();
+    if (current < 0 || current >= List->count() - 1)
+        return; // the last frame has no next one
+    const TFramePicture* next = FrameImage(current + 1);
+    if (next == nullptr)
+        return;
+    const Bitmap over = frameWorkCopy(next->picture(), FrameWidth, FrameHeight);
+    changeCurrentFrame(
+        [&](Bitmap& work) { overlayFrame(work, over, half ? OverlayOpacity::Half : OverlayOpacity::Quarter); });
+}
+
+void TZoetraF::N50Opaque1Click() { overlayNextFrame(true); }
+void TZoetraF::N25Opaque1Click() { overlayNextFrame(false); }
+
