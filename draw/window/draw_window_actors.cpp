@@ -57,7 +57,8 @@ void TDrawF::loadActor(int index)
     if (hooks_.openActorFile)
         file = hooks_.openActorFile(ActorDirectory, actorFileFilter());
     else
-        file = QFileDialog::getOpenFileName(this, QString(), ActorDirectory, actorFileFilter());
+        file = QFileDialog::getOpenFileName(this, QString::fromLatin1(drawmsg::LoadActor) + ' ' + QString::number(index + 1),
+                                            ActorDirectory, actorFileFilter());
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     ActorDirectory = QFileInfo(file).absolutePath();
