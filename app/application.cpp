@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 
 #include "editor/templates_window.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "draw/window/draw_window.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"

@@ -11,7 +11,8 @@ const char* const benchUsage =
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
     "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
     "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
-    "                   recording; also part of assembly), effects (every paint effect on a\n"
+    "                   recording; also part of assembly), tables (how far the merged colour\n"
+    "                   table leaves each frame's pixels), effects (every paint effect on a\n"
     "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
     "                   at 640 x 480), explorer (the GIF Explorer opening an animation until\n"
     "                   its tree shows) or video (video to GIF beside FFmpeg's palettegen and\n"
@@ -55,10 +56,10 @@ BenchOptions parseOptions(int argc, char** argv)
         } else if (arg == "--only") {
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
-                options.only != "palette" && options.only != "effects" && options.only != "wizards" &&
-                options.only != "explorer" && options.only != "video")
+                options.only != "palette" && options.only != "tables" && options.only != "effects" &&
+                options.only != "wizards" && options.only != "explorer" && options.only != "video")
                 throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, effects, wizards, explorer or video");
+                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, explorer or video");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -18,6 +18,8 @@ void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
 // Part of the assembly group: one palette for all frames against a palette per frame.
 void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
+// How far merging the frames' colour tables leaves pixels from their colour.
+void runMergedTableBenchmarks(const BenchOptions& options, FigureTable& table);
 // Frames per second of every wizard at 640 x 480.
 void runWizardBenchmarks(const BenchOptions& options, FigureTable& table);
 

@@ -1,7 +1,7 @@
 #include "effects/effect_arithmetic.h"
 
 #include "effects/effect_messages.h"
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -177,7 +177,9 @@ std::vector<TEffectMethod> makeMethods()
         row("ShadowDownRight", "darker colours copied 4 pixels down and right, plus 1", &F::ShadowDownRight),
         row("SpotLight", "darkens, then black outside the ellipse in the rectangle (right, bottom exclusive)",
             {"amount", "left", "top", "right", "bottom"}, &F::SpotLight),
-        row("Trace", "black along the edges of colour regions (passes 1..3 differ)", "passes", &F::Trace),
+        row("Trace",
+            "black along the edges of colour regions (1 pass scans forward; 2 or more also backward, all alike)",
+            "passes", &F::Trace),
     };
 }
 

@@ -28,6 +28,7 @@ inline constexpr const char* UnsupportedAppExtSize = "Unsupported Application Ex
 inline constexpr const char* InvalidData = "Invalid GIF data";
 inline constexpr const char* InvalidStreamOperation = "Invalid stream operation";
 inline constexpr const char* ClipboardFailed = "Failed to store GIF on clipboard";
+inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard format";
 inline constexpr const char* FormatName = "GIF Image";
 
 // Safety limits of the reader and of frame allocation (see gif_limits.h).

@@ -4,6 +4,8 @@
 #include "platform/stream.h"
 
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace giftest {
 
@@ -238,7 +240,7 @@ std::size_t imageDataOffset(const Bytes& file)
 
 std::filesystem::path tempDir(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("zoetra-gif-tests-" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("zoetra-gif-tests-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,7 +1,7 @@
 // The upper halves of the AVX registers, left in use by Qt's code, make every SSE instruction of
 // ours slow until they are cleared.
 
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 #include "tests/support/vector_state_probe.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/image_list.h"
+#include "editor/tool_images.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,25 +10,25 @@
 namespace {
 
 constexpr std::array<const char*, kImageListSize> kThemeNames = {
-    "document-new",          // 0
-    "media-playback-start",  // 1
-    "media-skip-forward",    // 2
-    "document-edit",         // 3
-    "list-add",              // 4
-    "edit-delete",           // 5
-    "document-open",         // 6
-    "document-save",         // 7
-    "media-playback-stop",   // 8
-    "edit-copy",             // 9
-    "appointment-soon",      // 10
-    "tools-wizard",          // 11
-    "insert-image",          // 12
-    "system-run",            // 13
-    "object-flip-vertical",  // 14
-    "object-flip-horizontal", // 15
-    "object-rotate-right",   // 16
-    "applications-graphics", // 17
-    "draw-freehand",         // 18
+    "document-new", // NewAnimation
+    "media-playback-start", // Animate
+    "media-skip-forward", // AnimateSelection
+    "document-edit", // EditFrame
+    "list-add", // NewFrame
+    "edit-delete", // DeleteFrames
+    "document-open", // OpenGIF
+    "document-save", // Save
+    "media-playback-stop", // StopAnimation
+    "edit-copy", // DuplicateFrame
+    "appointment-soon", // FrameDelay
+    "tools-wizard", // Wizards
+    "insert-image", // InsertWizardFrames
+    "system-run", // WizardsOnArrow
+    "object-flip-vertical", // FlipUpDown
+    "object-flip-horizontal", // FlipLeftRight
+    "object-rotate-right", // Rotate
+    "applications-graphics", // FrameEffects
+    "draw-freehand", // Trace
 };
 
 const QColor kOutline(40, 40, 40);
@@ -76,10 +76,10 @@ void drawWand(QPainter& p, const QColor& starColor)
     drawStar(p, 4, 4, starColor);
 }
 
-void drawImage(QPainter& p, int index)
+void drawImage(QPainter& p, ToolImage image)
 {
-    switch (index) {
-    case 0: // new animation: a blank page with a star
+    switch (image) {
+    case ToolImage::NewAnimation: // a blank page with a star
         p.setPen(kOutline);
         p.setBrush(kFrameFill);
         p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
@@ -87,66 +87,66 @@ void drawImage(QPainter& p, int index)
         p.drawLine(10, 4, 13, 4);
         drawStar(p, 11, 11, QColor(220, 150, 0));
         break;
-    case 1: // animate
+    case ToolImage::Animate:
         drawPlay(p, QRect(4, 2, 9, 12), kGreen);
         break;
-    case 2: // animate the selection: play over a dotted selection box
+    case ToolImage::AnimateSelection: // play over a dotted selection box
         p.setPen(QPen(kBlue, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(1, 1, 13, 13);
         drawPlay(p, QRect(5, 4, 6, 8), kGreen);
         break;
-    case 3: // edit frame: a pencil over a frame
+    case ToolImage::EditFrame: // a pencil over a frame
         drawFrame(p, QRect(1, 4, 11, 11));
         p.setPen(QPen(QColor(170, 110, 30), 3));
         p.drawLine(7, 10, 13, 3);
         p.setPen(QPen(kOutline, 1));
         p.drawLine(6, 11, 7, 10);
         break;
-    case 4: // new frame
+    case ToolImage::NewFrame:
         drawFrame(p, QRect(1, 3, 11, 10));
         drawPlus(p, 12, 12, kGreen);
         break;
-    case 5: // delete frames
+    case ToolImage::DeleteFrames:
         drawFrame(p, QRect(1, 3, 11, 10));
         p.setPen(QPen(kRed, 2));
         p.drawLine(8, 8, 14, 14);
         p.drawLine(14, 8, 8, 14);
         break;
-    case 6: // open: a folder
+    case ToolImage::OpenGIF: // a folder
         p.setPen(kOutline);
         p.setBrush(kYellow);
         p.drawPolygon(QPolygon({QPoint(1, 4), QPoint(6, 4), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
         p.setBrush(QColor(255, 235, 130));
         p.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 13), QPoint(1, 13)}));
         break;
-    case 7: // save: a diskette
+    case ToolImage::Save: // a diskette
         p.setPen(kOutline);
         p.setBrush(kBlue);
         p.drawRect(1, 1, 13, 13);
         p.fillRect(QRect(4, 2, 7, 5), Qt::white);
         p.fillRect(QRect(4, 9, 8, 5), QColor(200, 200, 200));
         break;
-    case 8: // stop
+    case ToolImage::StopAnimation:
         p.setPen(kOutline);
         p.setBrush(kRed);
         p.drawRect(3, 3, 10, 10);
         break;
-    case 9: // duplicate frame
+    case ToolImage::DuplicateFrame:
         drawFrame(p, QRect(1, 1, 10, 9));
         drawFrame(p, QRect(5, 6, 10, 9));
         break;
-    case 10: // frame delay: a clock
+    case ToolImage::FrameDelay: // a clock
         p.setPen(kOutline);
         p.setBrush(Qt::white);
         p.drawEllipse(1, 1, 13, 13);
         p.drawLine(8, 8, 8, 3);
         p.drawLine(8, 8, 11, 10);
         break;
-    case 11: // wizards
+    case ToolImage::Wizards:
         drawWand(p, QColor(220, 150, 0));
         break;
-    case 12: // insert wizard frames: frames with an arrow pointing in
+    case ToolImage::InsertWizardFrames: // frames with an arrow pointing in
         drawFrame(p, QRect(0, 8, 7, 7));
         drawFrame(p, QRect(9, 8, 7, 7));
         p.setPen(kOutline);
@@ -154,11 +154,11 @@ void drawImage(QPainter& p, int index)
         p.drawPolygon(QPolygon({QPoint(5, 1), QPoint(10, 1), QPoint(10, 4), QPoint(12, 4), QPoint(8, 8), QPoint(3, 4),
                                 QPoint(5, 4)}));
         break;
-    case 13: // wizards, lit: the pointer is on the drop-down part
+    case ToolImage::WizardsOnArrow: // the pointer is on the drop-down part
         drawWand(p, kRed);
         drawStar(p, 12, 4, kRed);
         break;
-    case 14: // flip up-down
+    case ToolImage::FlipUpDown:
         p.setPen(kOutline);
         p.setBrush(kBlue);
         p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(13, 6), QPoint(3, 6)}));
@@ -167,7 +167,7 @@ void drawImage(QPainter& p, int index)
         p.setPen(QPen(kRed, 1, Qt::DashLine));
         p.drawLine(0, 7, 15, 7);
         break;
-    case 15: // flip left-right
+    case ToolImage::FlipLeftRight:
         p.setPen(kOutline);
         p.setBrush(kBlue);
         p.drawPolygon(QPolygon({QPoint(1, 8), QPoint(6, 3), QPoint(6, 13)}));
@@ -176,7 +176,7 @@ void drawImage(QPainter& p, int index)
         p.setPen(QPen(kRed, 1, Qt::DashLine));
         p.drawLine(7, 0, 7, 15);
         break;
-    case 16: { // rotate: a circular arrow
+    case ToolImage::Rotate: { // a circular arrow
         p.setPen(QPen(kBlue, 2));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRect(2, 2, 11, 11), 90 * 16, 270 * 16);
@@ -185,7 +185,7 @@ void drawImage(QPainter& p, int index)
         p.drawPolygon(QPolygon({QPoint(7, 0), QPoint(11, 2), QPoint(7, 5)}));
         break;
     }
-    case 17: // frame effects: a painter's palette
+    case ToolImage::FrameEffects: // a painter's palette
         p.setPen(kOutline);
         p.setBrush(QColor(230, 200, 150));
         p.drawEllipse(1, 2, 14, 12);
@@ -194,7 +194,7 @@ void drawImage(QPainter& p, int index)
         p.fillRect(QRect(10, 8, 3, 3), kBlue);
         p.fillRect(QRect(5, 9, 3, 3), kYellow);
         break;
-    case 18: { // trace: an outline drawn round a shape
+    case ToolImage::Trace: { // an outline drawn round a shape
         p.setPen(QPen(kOutline, 1));
         p.setBrush(QColor(210, 210, 210));
         p.drawEllipse(3, 3, 9, 9);
@@ -210,27 +210,27 @@ void drawImage(QPainter& p, int index)
 
 } // namespace
 
-QIcon drawnToolImage(int index)
+QIcon drawnToolImage(ToolImage image)
 {
-    if (index < 0 || index >= kImageListSize)
+    if (int(image) < 0 || int(image) >= kImageListSize)
         return {};
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     {
         QPainter p(&pixmap);
-        drawImage(p, index);
+        drawImage(p, image);
     }
     return QIcon(pixmap);
 }
 
-QIcon toolImage(int index)
+QIcon toolImage(ToolImage image)
 {
-    if (index < 0 || index >= kImageListSize)
+    if (int(image) < 0 || int(image) >= kImageListSize)
         return {};
-    const QString name = QString::fromLatin1(kThemeNames[std::size_t(index)]);
+    const QString name = QString::fromLatin1(kThemeNames[std::size_t(image)]);
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
-    return drawnToolImage(index);
+    return drawnToolImage(image);
 }
 
 std::vector<QIcon> makeImageList()
@@ -238,6 +238,6 @@ std::vector<QIcon> makeImageList()
     std::vector<QIcon> list;
     list.reserve(kImageListSize);
     for (int i = 0; i < kImageListSize; ++i)
-        list.push_back(toolImage(i));
+        list.push_back(toolImage(ToolImage(i)));
     return list;
 }

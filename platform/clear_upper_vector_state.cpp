@@ -1,4 +1,4 @@
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -22,6 +22,9 @@ public:
     void play(TGIFImage& gif);
     // Shows nothing. Any painter drawing here must have been stopped first.
     void clearPicture();
+    // Fitted: a picture larger than the control is shown scaled down into it, keeping its
+    // proportions (the converter windows); otherwise it is shown at its size, centred and cut.
+    void setFitted(bool fitted);
 
     // What the control shows now (empty when nothing).
     const Bitmap& surface() const { return surface_; }
@@ -33,4 +36,5 @@ protected:
 private:
     Bitmap surface_;
     bool hasSurface_ = false;
+    bool fitted_ = false;
 };

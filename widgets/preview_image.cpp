@@ -1,4 +1,4 @@
-#include "editor/preview_image.h"
+#include "widgets/preview_image.h"
 
 #include "gif/gif_image.h"
 #include "platform/canvas.h"
@@ -54,5 +54,17 @@ void TPreviewImage::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QImage image = surface_.toQImage();
-    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+    QSize size = image.size();
+    if (fitted_ && (size.width() > width() || size.height() > height())) {
+        size.scale(this->size(), Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    painter.drawImage(QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height()),
+                      image);
+}
+
+void TPreviewImage::setFitted(bool fitted)
+{
+    fitted_ = fitted;
+    update();
 }

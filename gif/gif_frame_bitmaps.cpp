@@ -1,7 +1,8 @@
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
+#include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_types.h"
 
@@ -11,7 +12,7 @@ namespace {
 Bitmap copyOf(const Bitmap* picture)
 {
     if (picture == nullptr)
-        throw GIFException("Image is empty");
+        throw GIFException(gifmsg::ImageEmpty);
     Bitmap copy = *picture;
     copy.setTransparent(false);
     return copy;
@@ -26,17 +27,4 @@ Bitmap imageBitmap(TGIFImage& gif)
     Bitmap picture;
     gif.AssignTo(picture);
     return picture;
-}
-
-void mergeColorMaps(TGIFImage& gif, bool keepFreeEntry) { gif.MergeColorMaps(keepFreeEntry); }
-
-void optimizeAnimation(TGIFImage& gif, bool merge, bool crop, TReductionMethod method, TDitherMethod dither)
-{
-    TGIFOptimizeSteps steps = 0;
-    if (merge)
-        steps |= TGIFOptimizeSteps(1u << osMerge);
-    if (crop)
-        steps |= TGIFOptimizeSteps(1u << osCrop);
-    if (steps != 0)
-        gif.Optimize(steps, method, dither, 0);
 }

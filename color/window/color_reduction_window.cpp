@@ -1,9 +1,9 @@
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 
 #include "color/variance_quantizer.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_image.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 #include "platform/stream.h"
 
 #include <QAction>
