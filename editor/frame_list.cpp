@@ -31,10 +31,7 @@ void TZoetraF::buildFrameViews()
     ScrollBoxSource->setMinimumHeight(3);
     ScrollBoxSource->viewport()->setMouseTracking(true);
     ScrollBoxSource->viewport()->installEventFilter(this);
-    connect(ScrollBoxSource, &TFrameStrip::frameDoubleClicked, this, [this](int index) {
-        IFrameMouseDown(index);
-        Edit1Click();
-    });
+    connect(ScrollBoxSource, &TFrameStrip::frameDoubleClicked, this, &TZoetraF::IFrameDblClick);
     connect(ScrollBoxSource, &TFrameStrip::frameContextMenu, this,
             [this](int index, const QPoint& globalPos) { popupFramepop(index, false, globalPos); });
     connect(ScrollBoxSource, &TFrameStrip::framesDropped, this, &TZoetraF::ListDragDrop);
@@ -44,7 +41,7 @@ void TZoetraF::buildFrameViews()
     List->setObjectName("List");
     connect(List, &TFrameListBox::linesDropped, this, &TZoetraF::ListDragDrop);
     connect(List, &QListView::clicked, this, [this] { ListClick(); });
-    connect(List, &QListView::doubleClicked, this, [this] { Edit1Click(); });
+    connect(List, &QListView::doubleClicked, this, [this] { ListDblClick(); });
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popupFramepop(List->currentRow(), true, List->viewport()->mapToGlobal(pos));

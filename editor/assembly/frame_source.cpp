@@ -111,12 +111,13 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
     return frames;
 }
 
-std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning)
+std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning,
+                                             std::size_t limit)
 {
     return namingTheFile(path, [&] {
         TGIFImage gif;
         loadAnimation(gif, path, warning);
-        return animationFrames(gif);
+        return animationFrames(gif, limit);
     });
 }
 
@@ -152,6 +153,23 @@ std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::p
     std::vector<SourceFrame> frames;
     frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});
     return frames;
+}
+
+std::optional<Bitmap> loadActorPicture(const std::filesystem::path& path)
+{
+    Bitmap picture;
+    if (asciiLowered(path.extension().string()) == ".gif") {
+        std::vector<SourceFrame> first = readAnimationFrames(path, {}, 1);
+        if (!first.empty())
+            picture = std::move(first.front().picture);
+    } else {
+        std::optional<std::vector<SourceFrame>> frames = loadFrameImages(path);
+        if (!frames)
+            return std::nullopt;
+        picture = std::move(frames->front().picture);
+    }
+    picture.setTransparent(true);
+    return picture;
 }
 
 void fitToFrame(Bitmap& picture, int frameWidth, int frameHeight)

@@ -52,11 +52,13 @@ inline const std::vector<FolderRule>& layeringTable()
         {"color/window", true, {"gif", "color"}},
         {"draw", true, {"draw/model"}},
         {"draw/demo", true, {"draw"}},
-        {"explorer", true, {"explorer/model"}},
+        // The Draw window: the small controls, the shape control, the actor stage of the wizards.
+        {"draw/window", true, {"draw", "shapes/widgets", "editor/controls", "editor/wizards", "editor/assembly"}},
         {"effects/window", true, {"effects/model", "widgets"}},
+        {"explorer", true, {"explorer/model"}},
         {"editor", true,
          {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "editor/frames",
-          "color/window", "effects/window", "widgets"}},
+          "color/window", "widgets", "draw/window", "effects/window"}},
         // The converter windows show animations in the shared preview control.
         {"video", true, {"video/conversion", "widgets"}},
         {"app", true, {"editor", "explorer", "video"}},
