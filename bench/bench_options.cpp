@@ -16,8 +16,9 @@ const char* const benchUsage =
     "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
     "                   at 640 x 480), shapes (a rectangle with each gradient fill at\n"
     "                   8192 x 8192, one core), explorer (the GIF Explorer opening an\n"
-    "                   animation until its tree shows) or video (video to GIF beside\n"
-    "                   FFmpeg's palettegen and paletteuse)\n";
+    "                   animation until its tree shows), video (video to GIF beside\n"
+    "                   FFmpeg's palettegen and paletteuse) or frames (the frame store's\n"
+    "                   codecs, opening an animation into the editor's frame document)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -59,9 +60,9 @@ BenchOptions parseOptions(int argc, char** argv)
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
                 options.only != "palette" && options.only != "tables" && options.only != "effects" &&
                 options.only != "wizards" && options.only != "shapes" && options.only != "explorer" &&
-                options.only != "video")
+                options.only != "video" && options.only != "frames")
                 throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, shapes, explorer or video");
+                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, shapes, explorer, video or frames");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -31,6 +31,8 @@ void runShapeBenchmarks(const BenchOptions& options, FigureTable& table);
 void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
 // Video to GIF beside FFmpeg's palettegen and paletteuse.
 void runVideoBenchmarks(const BenchOptions& options, FigureTable& table);
+// The frame store's codecs and opening an animation into the editor's frame document.
+void runFrameStoreBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
 // reduction to the written file, with the heap it took beyond what was in use before.
