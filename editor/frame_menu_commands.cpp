@@ -78,7 +78,7 @@ void TZoetraF::IFrameDblClick(int index)
     const FrameId frame = document_->frame(index).id;
     std::optional<Bitmap> edited = drawWindow_->editFrame(framePicture(frame), FrameWidth, FrameHeight, hooks_.showModal);
     if (edited)
-        takeFramePicture(frame, *edited, "Draw");
+        takeFramePicture(frame, *edited, "Edit");
 }
 
 void TZoetraF::goNewClick()

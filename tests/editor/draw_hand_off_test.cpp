@@ -12,6 +12,7 @@
 #include "editor/main_window.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
@@ -110,6 +111,8 @@ TEST_F(DrawHandOffTest, DoubleClickOnAFrameEditsItAndUpdateFrameBringsThePixelsB
     EXPECT_TRUE(window_->frames().picture(0).samePixels(first));
     window_->Undo1->trigger(); // "Update Frame" was one step
     EXPECT_TRUE(window_->frames().picture(1).samePixels(second));
+    window_->Redo1->trigger();
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(withLine(second)));
 }
 
 TEST_F(DrawHandOffTest, CancelLeavesTheFrameUnchanged)
