@@ -14,8 +14,10 @@ const char* const benchUsage =
     "                   recording; also part of assembly), effects (every paint effect on a\n"
     "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
     "                   at 640 x 480), explorer (the GIF Explorer opening an animation until\n"
-    "                   its tree shows) or video (video to GIF beside FFmpeg's palettegen and\n"
-    "                   paletteuse)\n";
+    "                   its tree shows), video (video to GIF beside FFmpeg's palettegen and\n"
+    "                   paletteuse) or long (a minute of 1080p recording through video2gif,\n"
+    "                   info, render, optimize, assemble and explore: time and peak memory of\n"
+    "                   each; run only when asked for, it takes long)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -56,9 +58,9 @@ BenchOptions parseOptions(int argc, char** argv)
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
                 options.only != "palette" && options.only != "effects" && options.only != "wizards" &&
-                options.only != "explorer" && options.only != "video")
+                options.only != "explorer" && options.only != "video" && options.only != "long")
                 throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, effects, wizards, explorer or video");
+                    "--only needs gif, reduction, assembly, palette, effects, wizards, explorer, video or long");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

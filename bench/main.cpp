@@ -94,6 +94,8 @@ int main(int argc, char** argv)
             runExplorerBenchmarks(options, table);
         if (options.only.empty() || options.only == "video")
             runVideoBenchmarks(options, table);
+        if (options.only == "long")
+            runLongAnimationBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

@@ -77,6 +77,12 @@ const std::vector<std::string>& framePictureExtensions()
     return extensions;
 }
 
+bool isFramePictureFile(const std::filesystem::path& path)
+{
+    const auto& known = framePictureExtensions();
+    return std::find(known.begin(), known.end(), lowerExtension(path)) != known.end();
+}
+
 std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
 {
     std::vector<SourceFrame> frames;
@@ -99,26 +105,32 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
 
 std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning)
 {
-    return namingTheFile(path, [&] {
-        TGIFImage gif;
-        if (warning)
-            gif.OnWarning = [&](const TGIFObject*, int, const std::string& message) { warning(message); };
-        {
-            FileStream stream(path, FileStream::Mode::Read);
-            gif.LoadFromStream(stream);
-        }
-        return animationFrames(gif);
+    TGIFImage gif;
+    readAnimationFile(gif, path, warning);
+    return namingTheFile(path, [&] { return animationFrames(gif); });
+}
+
+void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
+{
+    if (warning)
+        gif.OnWarning = [warning](const TGIFObject*, int, const std::string& message) { warning(message); };
+    namingTheFile(path, [&] {
+        FileStream stream(path, FileStream::Mode::Read);
+        gif.LoadFromStream(stream);
     });
+}
+
+bool isGifFile(const std::filesystem::path& path)
+{
+    return lowerExtension(path) == ".gif";
 }
 
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
                                                         const FileWarningSink& warning)
 {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".gif")
+    if (isGifFile(path))
         return readAnimationFrames(path, warning);
-    const auto& known = framePictureExtensions();
-    if (std::find(known.begin(), known.end(), ext) == known.end())
+    if (!isFramePictureFile(path))
         return std::nullopt;
     std::vector<SourceFrame> frames;
     frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path); }), -1});

@@ -187,7 +187,7 @@ bool convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif, 
             reader, options,
             [&](const Bitmap& frame, int delay) {
                 pixels += framePixels;
-                if (pixels > GIFLimits().MaxImagePixels)
+                if (pixels > options.maxImagePixels)
                     throw VideoError(videomsg::GifTooLarge, input);
                 AddToAnimation(gif, frame, false, delay, options.loopCount);
             },
