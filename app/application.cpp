@@ -3,9 +3,10 @@
 #include "app/command_line.h"
 
 #include "editor/templates_window.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/tool_windows.h"
 #include "explorer/gif_explorer_window.h"
+#include "platform/temporary_files.h"
 #include "video/avi_to_gif_window.h"
 #include "video/gif_to_avi_window.h"
 
@@ -126,6 +127,8 @@ int runZoetra(int argc, char** argv)
         std::cerr << "zoetra: " << parsed.error.toStdString() << "\n" << kZoetraUsage;
         return 2;
     }
+    // A save or conversion stopped by Ctrl+C or SIGTERM leaves no temporary file behind.
+    installTemporaryFileCleanup();
     ZoetraApplication app(argc, argv);
     std::unique_ptr<ZoetraWindows> windows;
     try {

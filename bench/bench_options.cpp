@@ -11,13 +11,16 @@ const char* const benchUsage =
     "  --repetitions N  repetitions per figure (the median is reported; default 3 to 7)\n"
     "  --only GROUP     only one group of figures: gif, reduction, assembly or palette (one\n"
     "                   palette for all frames: photo zoom, moving disc, Mandelbrot zoom, screen\n"
-    "                   recording; also part of assembly), effects (every paint effect on a\n"
+    "                   recording; also part of assembly), tables (how far the merged colour\n"
+    "                   table leaves each frame's pixels), effects (every paint effect on a\n"
     "                   640x480 frame, one core), wizards (frames per second of every wizard\n"
-    "                   at 640 x 480), explorer (the GIF Explorer opening an animation until\n"
-    "                   its tree shows), video (video to GIF beside FFmpeg's palettegen and\n"
-    "                   paletteuse) or long (a minute of 1080p recording through video2gif,\n"
-    "                   info, render, optimize, assemble and explore: time and peak memory of\n"
-    "                   each; run only when asked for, it takes long)\n";
+    "                   at 640 x 480), shapes (a rectangle with each gradient fill at\n"
+    "                   8192 x 8192, one core), explorer (the GIF Explorer opening an\n"
+    "                   animation until its tree shows), video (video to GIF beside\n"
+    "                   FFmpeg's palettegen and paletteuse) or long (a minute of 1080p\n"
+    "                   recording through video2gif, info, render, optimize, assemble and\n"
+    "                   explore: time and peak memory of each; run only when asked for, it\n"
+    "                   takes long)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -57,10 +60,11 @@ BenchOptions parseOptions(int argc, char** argv)
         } else if (arg == "--only") {
             options.only = value();
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
-                options.only != "palette" && options.only != "effects" && options.only != "wizards" &&
-                options.only != "explorer" && options.only != "video" && options.only != "long")
+                options.only != "palette" && options.only != "tables" && options.only != "effects" &&
+                options.only != "wizards" && options.only != "shapes" && options.only != "explorer" &&
+                options.only != "video" && options.only != "long")
                 throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, effects, wizards, explorer, video or long");
+                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, shapes, explorer, video or long");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

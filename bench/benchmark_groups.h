@@ -18,11 +18,15 @@ void runReductionBenchmarks(const BenchOptions& options, FigureTable& table);
 void runAssemblyBenchmarks(const BenchOptions& options, FigureTable& table);
 // Part of the assembly group: one palette for all frames against a palette per frame.
 void runAnimationPaletteBenchmarks(const BenchOptions& options, FigureTable& table);
+// How far merging the frames' colour tables leaves pixels from their colour.
+void runMergedTableBenchmarks(const BenchOptions& options, FigureTable& table);
 // Frames per second of every wizard at 640 x 480.
 void runWizardBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // Every paint effect's throughput on a 640x480 frame, one core.
 void runEffectBenchmarks(const BenchOptions& options, FigureTable& table);
+// A rectangle painted without a fill and with each gradient fill, one core.
+void runShapeBenchmarks(const BenchOptions& options, FigureTable& table);
 // The GIF Explorer window opening an animation (needs a QApplication, offscreen).
 void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
 // Video to GIF beside FFmpeg's palettegen and paletteuse.

@@ -12,7 +12,6 @@
 #include "effects/paint_fx_methods.h"
 #include "platform/random.h"
 
-#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,14 +60,6 @@ std::vector<TEffectValue> valuesOf(const TEffectMethod& method, const std::strin
         values.push_back(value);
     }
     return values;
-}
-
-// Seconds of CPU time this thread has used.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 } // namespace

@@ -86,10 +86,14 @@ int main(int argc, char** argv)
             runAssemblyBenchmarks(options, table);
         if (options.only.empty() || options.only == "assembly" || options.only == "palette")
             runAnimationPaletteBenchmarks(options, table);
+        if (options.only.empty() || options.only == "tables")
+            runMergedTableBenchmarks(options, table);
         if (options.only.empty() || options.only == "effects")
             runEffectBenchmarks(options, table);
         if (options.only.empty() || options.only == "wizards")
             runWizardBenchmarks(options, table);
+        if (options.only.empty() || options.only == "shapes")
+            runShapeBenchmarks(options, table);
         if (options.only.empty() || options.only == "explorer")
             runExplorerBenchmarks(options, table);
         if (options.only.empty() || options.only == "video")

@@ -1,6 +1,7 @@
 #include "bench/timing.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +24,13 @@ bool enough(int done, int asked, double total)
 }
 
 } // namespace
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 void setMinimumMeasuringTime(double seconds) { minimumTotal = seconds; }
 

@@ -16,6 +16,10 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Seconds of CPU time the calling thread has used: single-threaded work timed by it is not
+// charged for other work on a shared machine.
+double threadSeconds();
+
 // Short figures repeat beyond the asked repetitions until their runs add up to this many
 // seconds (at most 60 runs), so that a millisecond figure is a median of many.
 void setMinimumMeasuringTime(double seconds);

@@ -2,6 +2,7 @@
 // editor assembles its frames.
 
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/gif_input.h"
 #include "cli/reduction_method_names.h"
 #include "color/reduction_types.h"
@@ -48,6 +49,7 @@ int runAssemble(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (!output || output->empty())
         throw CliUsageError("-o OUT is required");
+    refuseOutputAmongInputs(std::vector<std::filesystem::path>(files.begin(), files.end()), *output);
     if (stable && !animationPalette)
         throw CliUsageError("--stable needs --palette animation");
     if (files.empty())

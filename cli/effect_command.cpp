@@ -3,6 +3,8 @@
 // gives --list its lines.
 
 #include "cli/command.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "cli/option_values.h"
 #include "editor/assembly/frame_source.h"
 #include "effects/paint_fx.h"
@@ -130,12 +132,8 @@ int runEffect(const CliArguments& arguments)
     const std::string& in = positional[expected - 2];
     const std::string& out = positional[expected - 1];
 
-    Bitmap picture;
-    try {
-        picture = loadImageFile(in);
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(in, e.what()));
-    }
+    refuseOutputAmongInputs({in}, out);
+    Bitmap picture = readPictureFile(in);
     picture.setPixelFormat(pf24bit);
     if (seed)
         setRandomSeed(std::uint32_t(*seed));

@@ -2,6 +2,8 @@
 // drop-down) on a picture, through the same frame operations library.
 
 #include "cli/command.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "platform/exceptions.h"
@@ -17,12 +19,8 @@ namespace {
 
 Bitmap readFrame(const std::string& file)
 {
-    try {
-        Bitmap picture = loadImageFile(file);
-        return frameWorkCopy(picture, picture.width(), picture.height());
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(file, e.what()));
-    }
+    const Bitmap picture = readPictureFile(file);
+    return frameWorkCopy(picture, picture.width(), picture.height());
 }
 
 std::string operationNames()
@@ -50,6 +48,9 @@ int runFrameCommand(const CliArguments& arguments)
         throw CliUsageError("unknown operation '" + name + "' (one of " + operationNames() + ")");
     if (overlay && next.empty())
         throw CliUsageError(name + " needs --next FILE, the frame drawn over IN");
+    refuseOutputAmongInputs(next.empty() ? std::vector<std::filesystem::path>{positional[1]}
+                                         : std::vector<std::filesystem::path>{positional[1], next},
+                            positional[2]);
     Bitmap frame = readFrame(positional[1]);
     if (overlay) {
         const Bitmap over = readFrame(next);

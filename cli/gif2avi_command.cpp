@@ -3,6 +3,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/gif_input.h"
 #include "cli/gui_application.h"
 #include "cli/terminal_progress.h"
@@ -24,6 +25,7 @@ int runGif2Avi(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
         throw CliUsageError("expected IN.gif and OUT.avi");
+    refuseOutputAmongInputs({files[0]}, files[1]);
     const auto app = ensureGuiApplication();
     const std::unique_ptr<TGIFImage> gif = wholeImage(files[0], readGifFile(files[0]));
     if (gif->GetEmpty())
@@ -33,9 +35,14 @@ int runGif2Avi(const CliArguments& arguments)
         terminal.show("frame", frame + 1, frames);
         return true;
     });
-    const auto bytes = std::filesystem::file_size(files[1]);
-    std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
-                gif->Images().Count());
+    // A device or a named pipe written into has no size to tell.
+    std::error_code noSize;
+    const auto bytes = std::filesystem::file_size(files[1], noSize);
+    if (noSize)
+        std::printf("%s: %d frames\n", files[1].c_str(), gif->Images().Count());
+    else
+        std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
+                    gif->Images().Count());
     return 0;
 }
 

@@ -8,9 +8,9 @@
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_text_extension.h"
+#include "platform/ascii_case.h"
 #include "platform/stream.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,8 +69,7 @@ std::string versionOf(const std::string& path)
     for (std::size_t offset : {std::size_t(0), std::size_t(4)}) {
         if (bytes.size() < offset + 6)
             continue;
-        if (std::toupper(bytes[offset]) == 'G' && std::toupper(bytes[offset + 1]) == 'I' &&
-            std::toupper(bytes[offset + 2]) == 'F')
+        if (equalsIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(bytes.data() + offset), 3), "GIF"))
             return std::string(bytes.begin() + std::ptrdiff_t(offset + 3), bytes.begin() + std::ptrdiff_t(offset + 6));
     }
     return "";

@@ -6,6 +6,7 @@
 // error), 2 on wrong usage.
 
 #include "cli/command.h"
+#include "platform/temporary_files.h"
 #include "version.h"
 
 #include <QtGlobal>
@@ -113,6 +114,8 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietQtMessages);
+    // Ctrl+C or a SIGTERM during a long conversion must not leave its temporary file behind.
+    installTemporaryFileCleanup();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usageError("no command given");

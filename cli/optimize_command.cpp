@@ -4,6 +4,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/gif_input.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"
@@ -27,6 +28,7 @@ int runOptimize(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
         throw CliUsageError("expected FILE and OUT");
+    refuseOutputAmongInputs({files[0]}, files[1]);
     const std::unique_ptr<TGIFImage> gif = drawableImage(files[0], readGifFile(files[0]));
     const auto before = static_cast<unsigned long long>(std::filesystem::file_size(files[0]));
     TGIFImage& image = *gif;

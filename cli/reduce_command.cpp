@@ -1,6 +1,8 @@
 // zoetra-cli reduce: colour reduction of one picture file to an 8-bit BMP.
 
 #include "cli/command.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "cli/reduction_method_names.h"
 #include "color/reduce_to_palette.h"
 #include "color/reduction_types.h"
@@ -30,12 +32,8 @@ int runReduce(const CliArguments& arguments)
     if (files.size() != 2)
         throw CliUsageError("expected an input and an output file");
 
-    Bitmap source;
-    try {
-        source = loadImageFile(files[0]);
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(files[0], e.what()));
-    }
+    refuseOutputAmongInputs({files[0]}, files[1]);
+    Bitmap source = readPictureFile(files[0]);
     Bitmap result = ReduceToPalette(source, method, dither, bits, nullptr);
     if (result.empty()) {
         if (method == rdPalette)

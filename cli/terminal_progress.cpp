@@ -8,10 +8,13 @@ TerminalProgress::TerminalProgress(std::string command)
 {
 }
 
-TerminalProgress::~TerminalProgress()
+TerminalProgress::~TerminalProgress() { finish(); }
+
+void TerminalProgress::finish()
 {
     if (shown_)
         std::fprintf(stderr, "\r\033[K");
+    shown_ = false;
 }
 
 void TerminalProgress::show(const std::string& what, std::int64_t done, std::int64_t total)

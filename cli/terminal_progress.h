@@ -15,6 +15,8 @@ public:
 
     // what: "frame", "sampling frame", ...; total 0 when unknown.
     void show(const std::string& what, std::int64_t done, std::int64_t total);
+    // Clears the line now (before a message of the result is printed).
+    void finish();
 
 private:
     std::string command_;

@@ -3,6 +3,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/command.h"
+#include "cli/same_file_check.h"
 #include "cli/reduction_method_names.h"
 #include "cli/terminal_progress.h"
 #include "video/conversion/video_to_gif.h"
@@ -42,19 +43,26 @@ int runVideo2Gif(const CliArguments& arguments)
     const std::vector<std::string>& files = arguments.operands();
     if (files.size() != 2)
         throw CliUsageError("expected IN and OUT.gif");
+    refuseOutputAmongInputs({files[0]}, files[1]);
 
     TerminalProgress terminal("video2gif");
-    int frames = 0;
-    const bool done = convertVideoToGifFile(files[0], files[1], options, [&](const VideoProgress& progress) {
-        if (progress.reduced)
-            frames = int(progress.frame);
+    const VideoConversion done = convertVideoToGifFile(files[0], files[1], options, [&](const VideoProgress& progress) {
         terminal.show(progress.pass < progress.passes ? "sampling frame" : "frame", progress.frame, progress.frames);
         return true;
     });
     if (!done)
         return 1;
-    const auto bytes = std::filesystem::file_size(files[1]);
-    std::printf("%s: %llu bytes, %d frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes), frames);
+    terminal.finish();
+    if (const std::string warning = done.warning(); !warning.empty())
+        std::fprintf(stderr, "warning: %s: %s\n", files[0].c_str(), warning.c_str());
+    // A device or a named pipe written into has no size to tell.
+    std::error_code noSize;
+    const auto bytes = std::filesystem::file_size(files[1], noSize);
+    if (noSize)
+        std::printf("%s: %lld frames\n", files[1].c_str(), static_cast<long long>(done.frames));
+    else
+        std::printf("%s: %llu bytes, %lld frames\n", files[1].c_str(), static_cast<unsigned long long>(bytes),
+                    static_cast<long long>(done.frames));
     return 0;
 }
 
@@ -66,7 +74,9 @@ const CommandRegistration registration(CliCommand{
     "WebM, MOV, ...) into the animated GIF OUT, which is replaced only when the conversion is\n"
     "complete. Every frame is reduced to at most 256 colours and written at once, so a video of\n"
     "any length converts in the memory of a few frames. Each frame's delay follows the video's\n"
-    "frame rate. Prints the size of OUT in bytes and the number of frames.\n"
+    "frame rate. Prints the size of OUT in bytes and the number of frames. A video that stops\n"
+    "before the length its header gives (a file cut short) converts the frames it holds, with\n"
+    "\"warning: IN: the video ends early: N of M frames\" on standard error (exit status 0).\n"
     "--palette: animation (default): one palette of 256 colours made from the whole video (it\n"
     "  is read twice); or a palette for each frame: webpalette (as the editor's converter\n"
     "  window makes it), quantize, quantizewindows, windows20, windows256, windowsgray,\n"

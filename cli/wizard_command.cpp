@@ -3,6 +3,8 @@
 // request, assembled into the animation the editor previews.
 
 #include "cli/command.h"
+#include "cli/picture_input.h"
+#include "cli/same_file_check.h"
 #include "cli/gui_application.h"
 #include "cli/option_values.h"
 #include "editor/assembly/animation_assembly.h"
@@ -47,13 +49,9 @@ void printList()
 
 Bitmap readPicture(const std::string& file)
 {
-    try {
-        Bitmap picture = loadImageFile(file);
-        picture.setPixelFormat(pf24bit);
-        return picture;
-    } catch (const std::exception& e) {
-        throw Exception(fileErrorText(file, e.what()));
-    }
+    Bitmap picture = readPictureFile(file);
+    picture.setPixelFormat(pf24bit);
+    return picture;
 }
 
 // "FACE,SIZE" with a size from 1 to 1000 points.
@@ -113,6 +111,8 @@ int runWizardCommand(const CliArguments& arguments)
     if (entry == nullptr || !wizardAvailable(number))
         throw CliUsageError("wizard " + positional[0] + " is not available yet");
 
+    if (!gifOut.empty())
+        refuseOutputAmongInputs({positional[1], positional[2]}, gifOut);
     const Bitmap first = readPicture(positional[1]);
     const Bitmap second = readPicture(positional[2]);
     if (first.width() != second.width() || first.height() != second.height())

@@ -11,7 +11,7 @@
 #include "color/floyd_steinberg_ditherer.h"
 #include "color/nearest_color_lookup.h"
 #include "color/steve_arche_ditherer.h"
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #include <algorithm>
 #include <memory>

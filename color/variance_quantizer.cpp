@@ -1,6 +1,6 @@
 #include "color/variance_quantizer.h"
 
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #include <algorithm>
 #include <array>
@@ -189,10 +189,10 @@ TVarianceQuantizer::TVarianceQuantizer() : histogram_(std::make_unique<Histogram
 
 TVarianceQuantizer::~TVarianceQuantizer() = default;
 
-void TVarianceQuantizer::noteExact(std::uint32_t rgb)
+void TVarianceQuantizer::noteExact(std::uint32_t rgb, std::int64_t count)
 {
     if (rgb == lastExact_) {
-        ++*lastExactCount_;
+        *lastExactCount_ += count;
         return;
     }
     auto [it, added] = exact_.try_emplace(rgb, 0);
@@ -202,23 +202,26 @@ void TVarianceQuantizer::noteExact(std::uint32_t rgb)
         lastExactCount_ = nullptr;
         return;
     }
-    ++it->second;
+    it->second += count;
     lastExact_ = rgb;
     lastExactCount_ = &it->second;
 }
 
-void TVarianceQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+void TVarianceQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t count)
 {
+    if (count < 1)
+        return;
     Moments& c = histogram_->cells[std::size_t(
         momentIndex((red >> kShift) + 1, (green >> kShift) + 1, (blue >> kShift) + 1))];
-    c.w += 1;
-    c.r += red;
-    c.g += green;
-    c.b += blue;
-    c.q += kWr * red * red + kWg * green * green + kWb * blue * blue;
-    ++pixels_;
+    const double n = double(count);
+    c.w += n;
+    c.r += n * red;
+    c.g += n * green;
+    c.b += n * blue;
+    c.q += n * (kWr * red * red + kWg * green * green + kWb * blue * blue);
+    pixels_ += count;
     if (!exactOverflow_)
-        noteExact(std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue);
+        noteExact(std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue, count);
 }
 
 void TVarianceQuantizer::addRow(const std::uint8_t* bgr, int width, std::int64_t step, TColor excluded)

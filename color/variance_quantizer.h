@@ -48,7 +48,9 @@ public:
     // the excluded colour (a transparent frame's key colour; clNone: none). A bitmap that is not
     // 24 bits per pixel is read through a 24-bit copy; the bitmap itself is not changed.
     void AddBitmap(const Bitmap& bitmap, std::int64_t step = 1, TColor excluded = clNone);
-    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { AddColor(red, green, blue, 1); }
+    // count pixels of one colour (count below 1 adds nothing).
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t count);
 
     // Pixels added so far.
     std::int64_t PixelCount() const { return pixels_; }
@@ -59,7 +61,7 @@ public:
 private:
     struct Histogram;
     void addRow(const std::uint8_t* bgr, int width, std::int64_t step, TColor excluded);
-    void noteExact(std::uint32_t rgb);
+    void noteExact(std::uint32_t rgb, std::int64_t count);
 
     std::unique_ptr<Histogram> histogram_;
     std::int64_t pixels_ = 0;

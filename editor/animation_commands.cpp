@@ -4,23 +4,22 @@
 
 #include "editor/main_window.h"
 
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
-#include "editor/busy_cursor.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
-#include "editor/preview_image.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
-#include "gif/gif_operations.h"
 #include "platform/bitmap.h"
 #include "platform/graphic.h"
 #include "platform/stream.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,17 +57,17 @@ void TZoetraF::buildAnimationMenu(QMenuBar* bar)
 {
     Animation1 = addMenuBarMenu(bar, "Animation1", "&Animation");
     New2 = addItem(Animation1, "New2", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
-    New2->setIcon(ImageList1[0]);
+    New2->setIcon(toolIcon(ToolImage::NewAnimation));
     Create1 = addItem(Animation1, "Create1", "&Create");
-    Create1->setIcon(ImageList1[1]);
+    Create1->setIcon(toolIcon(ToolImage::Animate));
     CreateSelection1 = addItem(Animation1, "CreateSelection1", "Create Se&lection");
-    CreateSelection1->setIcon(ImageList1[2]);
+    CreateSelection1->setIcon(toolIcon(ToolImage::AnimateSelection));
     Open2 = addItem(Animation1, "Open2", "&Open...");
-    Open2->setIcon(ImageList1[6]);
+    Open2->setIcon(toolIcon(ToolImage::OpenGIF));
     SaveAs1 = addItem(Animation1, "SaveAs1", "Save &As...");
     Animation1->addSeparator();
     Stop1 = addItem(Animation1, "Stop1", "Stop", QKeySequence(Qt::Key_F2));
-    Stop1->setIcon(ImageList1[8]);
+    Stop1->setIcon(toolIcon(ToolImage::StopAnimation));
     connect(New2, &QAction::triggered, this, &TZoetraF::New2Click);
     connect(Create1, &QAction::triggered, this, &TZoetraF::Create1Click);
     connect(CreateSelection1, &QAction::triggered, this, &TZoetraF::CreateSelection1Click);
@@ -79,14 +78,14 @@ void TZoetraF::buildAnimationMenu(QMenuBar* bar)
 
 void TZoetraF::buildAnimationButtons()
 {
-    btnnew = makeToolButton("btnnew", "New Animation", 0);
-    btnopen = makeToolButton("btnopen", "Open Existing GIF", 6);
-    btnsaveani = makeToolButton("btnsaveani", "Save", 7, kSaveButtonWidth);
+    btnnew = makeToolButton("btnnew", "New Animation", ToolImage::NewAnimation);
+    btnopen = makeToolButton("btnopen", "Open Existing GIF", ToolImage::OpenGIF);
+    btnsaveani = makeToolButton("btnsaveani", "Save", ToolImage::Save, kSaveButtonWidth);
     btnsaveani->setText("GIF");
     btnsaveani->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnstop = makeToolButton("btnstop", "Stop Animation", 8);
-    btnanimate = makeToolButton("btnanimate", "Animate", 1);
-    btnanimateselection = makeToolButton("btnanimateselection", "animate Selection", 2);
+    btnstop = makeToolButton("btnstop", "Stop Animation", ToolImage::StopAnimation);
+    btnanimate = makeToolButton("btnanimate", "Animate", ToolImage::Animate);
+    btnanimateselection = makeToolButton("btnanimateselection", "animate Selection", ToolImage::AnimateSelection);
     connect(btnnew, &QToolButton::clicked, New2, &QAction::trigger);
     connect(btnopen, &QToolButton::clicked, Open2, &QAction::trigger);
     connect(btnsaveani, &QToolButton::clicked, this, &TZoetraF::ButtonSaveClick);
@@ -214,9 +213,11 @@ void TZoetraF::ButtonSaveClick()
     const bool gif = previewState() == PreviewState::Animating;
     SaveDialog->setDefaultSuffix(gif ? "gif" : "bmp");
     SaveDialog->setNameFilter(gif ? filterFor("gif", "GIF Image") : filterFor("bmp", "Bitmaps"));
+    showLastSaveFolder(SaveDialog);
     const QString file = hooks_.chooseFile(SaveDialog);
     if (file.isEmpty())
         return;
+    rememberSaveFolder(file);
     const BusyCursor busy;
     try {
         SavePreview(file);

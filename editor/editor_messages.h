@@ -6,6 +6,13 @@ namespace editormsg {
 
 // A frame's delay that is no whole number of hundredths within the prompt's range.
 inline constexpr const char* DelayRefused = "The delay must be a whole number from 10 to 255.";
+// The default delay, which an answer outside the range is brought into: %1 the delay taken.
+inline constexpr const char* DefaultDelayLimited =
+    "The delay must be a whole number from 10 to 255; the default delay is now %1.";
+// A transition run on the last frame: it goes from the current frame to the next one.
+inline constexpr const char* WizardNeedsNextFrame =
+    "This wizard makes frames from the current frame to the one after it: choose a frame that has "
+    "one after it.";
 // A loop count that the looping extension cannot hold (16 bits).
 inline constexpr const char* LoopsRefused = "The number of loops must be a whole number from 0 to 65535.";
 // Failed operations on a file: %1 is the file, %2 the reason.

@@ -128,7 +128,8 @@ void TZoetraF::Append(const Bitmap& bitmap)
     picture->setPicture(bitmap);
     picture->move(n * (FrameWidth + 5), 0);
     QListWidgetItem* item = insertFrameLine(n, picture);
-    List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    // The new frame is the current one and what the frame commands work on.
+    List->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
 }
 
 void TZoetraF::InsertWorkFrame()

@@ -1,6 +1,7 @@
 #include "editor/frame_list_box.h"
 
 #include "platform/bitmap.h"
+#include "platform/rounding.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -14,7 +15,7 @@ Rect ListThumbnailRect(const Rect& itemRect, int w, int h)
 {
     const int lineHeight = itemRect.bottom - itemRect.top;
     const double ratio = h > 32 ? double(w) / double(h) : 2.0;
-    const int a = ratio >= 2.0 ? 2 * lineHeight : int(std::nearbyint(lineHeight * ratio));
+    const int a = ratio >= 2.0 ? 2 * lineHeight : int(roundHalfEven(lineHeight * ratio));
     return Rect{itemRect.left + 2, itemRect.top + 2, itemRect.left + 2 + a - 4, itemRect.bottom - 2};
 }
 

@@ -25,16 +25,16 @@ void TZoetraF::buildFrameMenu(QMenuBar* bar)
 {
     mnuFrame = addMenuBarMenu(bar, "mnuFrame", "&Frame");
     Delete2 = addItem(mnuFrame, "Delete2", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_F3));
-    Delete2->setIcon(ImageList1[5]);
+    Delete2->setIcon(toolIcon(ToolImage::DeleteFrames));
     Edit1 = addItem(mnuFrame, "Edit1", "&Edit", QKeySequence(Qt::Key_F4));
-    Edit1->setIcon(ImageList1[3]);
+    Edit1->setIcon(toolIcon(ToolImage::EditFrame));
     New1 = addItem(mnuFrame, "New1", "&New", QKeySequence(Qt::Key_F3));
-    New1->setIcon(ImageList1[4]);
+    New1->setIcon(toolIcon(ToolImage::NewFrame));
     mnuFrame->addSeparator();
     Arrange1 = addItem(mnuFrame, "Arrange1", "&Arrange", QKeySequence(Qt::Key_F5));
     buildImageMenu(); // image_commands.cpp
     Duplicate1 = addItem(mnuFrame, "Duplicate1", "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D));
-    Duplicate1->setIcon(ImageList1[9]);
+    Duplicate1->setIcon(toolIcon(ToolImage::DuplicateFrame));
     Invert1 = addItem(mnuFrame, "Invert1", "&Invert", QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Delete2, &QAction::triggered, this, &TZoetraF::Delete2Click);
     connect(Edit1, &QAction::triggered, this, &TZoetraF::Edit1Click);
@@ -46,11 +46,11 @@ void TZoetraF::buildFrameMenu(QMenuBar* bar)
 
 void TZoetraF::buildFrameButtons()
 {
-    btnnewframe = makeToolButton("btnnewframe", "New Frame", 4);
-    btnedit = makeToolButton("btnedit", "Edit Frame", 3);
-    btnduplicate = makeToolButton("btnduplicate", "Duplicate Frame", 9);
-    btndeleteframe = makeToolButton("btndeleteframe", "Delete Frame(s)", 5);
-    btndelay = makeToolButton("btndelay", "Frame Delay", 10);
+    btnnewframe = makeToolButton("btnnewframe", "New Frame", ToolImage::NewFrame);
+    btnedit = makeToolButton("btnedit", "Edit Frame", ToolImage::EditFrame);
+    btnduplicate = makeToolButton("btnduplicate", "Duplicate Frame", ToolImage::DuplicateFrame);
+    btndeleteframe = makeToolButton("btndeleteframe", "Delete Frame(s)", ToolImage::DeleteFrames);
+    btndelay = makeToolButton("btndelay", "Frame Delay", ToolImage::FrameDelay);
     connect(btnnewframe, &QToolButton::clicked, this, &TZoetraF::goNewClick);
     connect(btnedit, &QToolButton::clicked, Edit1, &QAction::trigger);
     connect(btnduplicate, &QToolButton::clicked, this, &TZoetraF::DuplicateFrame);
@@ -90,7 +90,8 @@ void TZoetraF::goNewClick()
         const int row = (List->count() > 0 && current >= 0) ? current + 1 : List->count();
         TFramePicture* picture = createFramePicture();
         QListWidgetItem* item = insertFrameLine(row, picture);
-        List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        // The new frame is the current one and what the frame commands (Delete) work on.
+        List->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
         PutWorkBitmap(row);
         ArrangeFrames();
     });
@@ -122,6 +123,9 @@ void TZoetraF::Delete1Click()
         delete FrameImage(first);
         delete List->takeItem(first);
     }
+    // The frame now current is the next one Delete takes, as the pointer shows it.
+    if (QListWidgetItem* current = List->currentItem())
+        List->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
     ArrangeFrames();
     updateStripExtent();
 }

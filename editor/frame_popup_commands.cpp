@@ -6,13 +6,13 @@
 
 #include "editor/main_window.h"
 
-#include "color/window/painter_reduce_window.h"
-#include "editor/busy_cursor.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QDir>
@@ -110,13 +110,13 @@ void TZoetraF::SaveAs2Click()
     // The dialog adds ".bmp" to a name without it, so its overwrite question is about the file
     // that is written.
     SaveDialog1->setDefaultSuffix("bmp");
+    showLastSaveFolder(SaveDialog1);
     const QString chosen = hooks_.chooseFile(SaveDialog1);
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
     const QString file = info.dir().filePath(info.completeBaseName() + ".bmp");
-    SaveDialog1InitialDir = info.absolutePath();
-    SaveDialog1->setDirectory(SaveDialog1InitialDir);
+    rememberSaveFolder(file);
     try {
         const BusyCursor busy;
         // Written to a temporary file renamed over the target, so a failed write keeps it.

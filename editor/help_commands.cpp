@@ -1,16 +1,15 @@
-// The Help menu: the help page opened in the desktop's browser, and the About box.
+// The Help menu: the help page in the program's own help window, and the About box.
 
 #include "editor/main_window.h"
 
+#include "editor/help_window.h"
 #include "editor/menu_items.h"
 
 #include "version.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 
 void TZoetraF::buildHelpMenu(QMenuBar* bar)
 {
@@ -24,16 +23,15 @@ void TZoetraF::buildHelpMenu(QMenuBar* bar)
 
 void TZoetraF::Contents1Click()
 {
-    const QString helpFile = ExeDirectory + "zoetra.html";
-    if (!QFileInfo(helpFile).isFile()) {
-        hooks_.warning("Zoetra Help", "The help file \"" + helpFile + "\" cannot be found.");
+    const QString page = findHelpPage(ExeDirectory);
+    if (page.isEmpty()) {
+        hooks_.warning("Zoetra Help", "The help file \"zoetra.html\" cannot be found in " +
+                                          helpPageCandidates(ExeDirectory).join(", ") + ".");
         return;
     }
-    QUrl url = QUrl::fromLocalFile(helpFile);
-    url.setFragment("Zoetra");
-    if (!hooks_.openUrl(url))
-        hooks_.warning("Zoetra Help", "The help file \"" + helpFile +
-                                          "\" could not be shown: no web browser could be started.");
+    if (HelpWindow == nullptr)
+        HelpWindow = new THelpWindow(this);
+    HelpWindow->showPage(page, "Zoetra");
 }
 
 void TZoetraF::About1Click()

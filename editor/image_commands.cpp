@@ -6,12 +6,12 @@
 
 #include "editor/main_window.h"
 
-#include "editor/busy_cursor.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -23,9 +23,9 @@ void TZoetraF::buildImageMenu()
     Image1 = addSubMenu(mnuFrame, "Image1", "&Image");
     Blur2 = addItem(Image1, "Blur2", "&Blur", QKeySequence(Qt::Key_F9));
     FlipLeftRight2 = addItem(Image1, "FlipLeftRight2", "Flip Left Right", QKeySequence(Qt::Key_F10));
-    FlipLeftRight2->setIcon(ImageList1[15]);
+    FlipLeftRight2->setIcon(toolIcon(ToolImage::FlipLeftRight));
     FlipTopDown1 = addItem(Image1, "FlipTopDown1", "Flip Top Down", QKeySequence(Qt::SHIFT | Qt::Key_F10));
-    FlipTopDown1->setIcon(ImageList1[14]);
+    FlipTopDown1->setIcon(toolIcon(ToolImage::FlipUpDown));
     Mirror1 = addSubMenu(Image1, "Mirror1", "Mirror");
     Right8 = addItem(Mirror1, "Right8", "Right");
     Down3 = addItem(Mirror1, "Down3", "Down");
@@ -50,13 +50,13 @@ void TZoetraF::buildFrameEffectsMenu()
     frameeffectpop = new QMenu(this);
     frameeffectpop->setObjectName("frameeffectpop");
     FlipLeftRight1 = addItem(frameeffectpop, "FlipLeftRight1", "Flip Left-Right");
-    FlipLeftRight1->setIcon(ImageList1[15]);
+    FlipLeftRight1->setIcon(toolIcon(ToolImage::FlipLeftRight));
     FlipUpDown1 = addItem(frameeffectpop, "FlipUpDown1", "Flip Up-Down");
-    FlipUpDown1->setIcon(ImageList1[14]);
+    FlipUpDown1->setIcon(toolIcon(ToolImage::FlipUpDown));
     Rotate1 = addItem(frameeffectpop, "Rotate1", "Rotate");
-    Rotate1->setIcon(ImageList1[16]);
+    Rotate1->setIcon(toolIcon(ToolImage::Rotate));
     Trace2 = addItem(frameeffectpop, "Trace2", "Trace");
-    Trace2->setIcon(ImageList1[18]);
+    Trace2->setIcon(toolIcon(ToolImage::Trace));
     Shadow2 = addSubMenu(frameeffectpop, "Shadow2", "Shadow");
     UpLeft2 = addItem(Shadow2, "UpLeft2", "Up Left");
     UpRight1 = addItem(Shadow2, "UpRight1", "Up Right");
@@ -79,7 +79,7 @@ void TZoetraF::buildFrameEffectsMenu()
 
 void TZoetraF::buildFrameEffectsButton()
 {
-    ToolButton10 = makeDropDownButton("ToolButton10", QString(), 17, frameeffectpop);
+    ToolButton10 = makeDropDownButton("ToolButton10", QString(), ToolImage::FrameEffects, frameeffectpop);
 }
 
 TFramePicture* TZoetraF::currentFrame() const { return FrameImage(List->currentRow()); }

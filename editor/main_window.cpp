@@ -6,20 +6,20 @@
 
 #include "editor/main_window.h"
 
-#include "editor/busy_cursor.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
-#include "editor/image_list.h"
+#include "editor/tool_images.h"
 #include "editor/pending_commands.h"
-#include "editor/preview_image.h"
 #include "editor/settings_path.h"
 #include "editor/window_design.h"
 #include "editor/wizards/wizard_settings.h"
 #include "gif/gif_defaults.h"
 #include "gif/gif_image.h"
 #include "platform/bitmap.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,21 +245,22 @@ void TZoetraF::buildMenus()
     buildHelpMenu(bar);      // help_commands.cpp
 }
 
-QToolButton* TZoetraF::makeToolButton(const char* name, const QString& hint, int image, int width)
+const QIcon& TZoetraF::toolIcon(ToolImage image) const { return ImageList1[std::size_t(image)]; }
+
+QToolButton* TZoetraF::makeToolButton(const char* name, const QString& hint, ToolImage image, int width)
 {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    if (image >= 0)
-        button->setIcon(ImageList1[std::size_t(image)]);
+    button->setIcon(toolIcon(image));
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(width < 0 ? kButtonWidth : width, kButtonHeight);
     return button;
 }
 
-QToolButton* TZoetraF::makeDropDownButton(const char* name, const QString& hint, int image, QMenu* menu)
+QToolButton* TZoetraF::makeDropDownButton(const char* name, const QString& hint, ToolImage image, QMenu* menu)
 {
     QToolButton* button = makeToolButton(name, hint, image, kButtonWidth + kDropDownArrowWidth);
     button->setMenu(menu);

@@ -8,6 +8,7 @@
 // and tool buttons next to its handlers (the file is named at each group below, and
 // editor/README.md maps every menu to its file).
 
+#include "editor/tool_images.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
@@ -52,6 +53,7 @@ class TGIFImage;
 class TPainterReduceF;
 class TPreviewImage;
 class TTemplatesF;
+class THelpWindow;
 struct AssemblyFrame;
 class TvelDriveComboBox;
 class TvelTabBar;
@@ -166,6 +168,10 @@ public:
     void CreateAnimation(bool all);
     // Saves the preview to path: the GIF while it animates, the still bitmap once stopped.
     void SavePreview(const QString& path);
+    // The save dialogs (the animation's and a frame's) open in the folder last saved in, which
+    // becomes the "Save" folder of the settings.
+    void showLastSaveFolder(QFileDialog* dialog);
+    void rememberSaveFolder(const QString& file);
     // Reads a GIF file as frames, replacing the frames there are: one frame for every image,
     // the picture the animation shows at that image, with the image's delay. Errors pass on
     // with texts naming the file, and leave the frames as they were. Returns the report of the
@@ -210,7 +216,7 @@ public:
     // ---- Wizard button picture (wizard_commands.cpp) ----
     // Mouse at horizontal position x in the tool bar or the frame strip.
     void updateWizardButtonImage(int x);
-    int wizardButtonImageIndex() const { return wizardButtonImage_; }
+    int wizardButtonImageIndex() const { return int(wizardButtonImage_); }
 
     // ---- Controls ----
     QToolBar* ToolBar1 = nullptr;
@@ -290,6 +296,8 @@ public:
     QMenu* Help1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
+    // The help window, made when the help is first shown.
+    THelpWindow* HelpWindow = nullptr;
 
     // Tool bar
     QToolButton* btnnew = nullptr;
@@ -426,11 +434,13 @@ private:
     void buildToolBar();
     void buildClientArea();
     void buildDialogs();
-    // A button of ToolBar1, 27 pixels wide unless width is given (image -1: no picture); the
-    // family that runs it makes it, buildToolBar places it.
-    QToolButton* makeToolButton(const char* name, const QString& hint, int image, int width = -1);
+    // The picture of ImageList1 that shows image.
+    const QIcon& toolIcon(ToolImage image) const;
+    // A button of ToolBar1, 27 pixels wide unless width is given; the family that runs it makes
+    // it, buildToolBar places it.
+    QToolButton* makeToolButton(const char* name, const QString& hint, ToolImage image, int width = -1);
     // A button with a drop-down menu that a click on either part opens.
-    QToolButton* makeDropDownButton(const char* name, const QString& hint, int image, QMenu* menu);
+    QToolButton* makeDropDownButton(const char* name, const QString& hint, ToolImage image, QMenu* menu);
     void reportError(const QString& text);
     // A failed operation on file: a warning that names the file (what: a text of editormsg with
     // %1 for the file and %2 for the reason).
@@ -503,7 +513,7 @@ private:
     QString settingsFile_;
     QString dirboxDirectory_;
     PreviewState previewState_ = PreviewState::Start;
-    int wizardButtonImage_ = 11;
+    ToolImage wizardButtonImage_ = ToolImage::Wizards;
     int designHeight_ = 462;
     bool destroyed_ = false;
     bool scrollToCurrentFolder_ = false;

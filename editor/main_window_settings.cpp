@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -80,4 +81,21 @@ void TZoetraF::SaveSettings()
     ini.WriteInteger("Frames", "Width", NewFrameWidth);
     ini.WriteInteger("Frames", "Height", NewFrameHeight);
     ini.WriteInteger("Frames", "Delay", DefaultDelay);
+}
+
+void TZoetraF::showLastSaveFolder(QFileDialog* dialog)
+{
+    // The folder the person last saved in ("Directories", "Save"), with the name alone proposed:
+    // the dialog does not carry the full path of an earlier save into another folder.
+    if (!SaveDialog1InitialDir.isEmpty())
+        dialog->setDirectory(SaveDialog1InitialDir);
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->selectFile(chosen.isEmpty() ? QString() : QFileInfo(chosen.constFirst()).fileName());
+}
+
+void TZoetraF::rememberSaveFolder(const QString& file)
+{
+    SaveDialog1InitialDir = QFileInfo(file).absolutePath();
+    SaveDialog->setDirectory(SaveDialog1InitialDir);
+    SaveDialog1->setDirectory(SaveDialog1InitialDir);
 }

@@ -33,7 +33,7 @@ void TZoetraF::buildOptionsMenu(QMenuBar* bar)
 {
     Options1 = addMenuBarMenu(bar, "Options1", "&Options");
     FrameDelay1 = addItem(Options1, "FrameDelay1", "Frame Delay...");
-    FrameDelay1->setIcon(ImageList1[10]);
+    FrameDelay1->setIcon(toolIcon(ToolImage::FrameDelay));
     SetFrames1 = addItem(Options1, "SetFrames1", "Set Frames...");
     SetLoops1 = addItem(Options1, "SetLoops1", "Set &Loops...");
     DefTrans = addItem(Options1, "DefTrans", "Default Transparent");
@@ -58,9 +58,12 @@ void TZoetraF::buildOptionsMenu(QMenuBar* bar)
 
 void TZoetraF::FrameDelay1Click()
 {
-    const QString answer =
-        askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", QString::number(DefaultDelay));
+    const QString initial = QString::number(DefaultDelay);
+    const QString answer = askInput("Zoetra Transitions", "Enter Default Frame Delay (10..255):", initial);
     DefaultDelay = std::clamp(integerOr(answer, 10), 10, 255);
+    // An answer the range changed (or that was no number) is told, with the delay taken.
+    if (answer != initial && !wholeNumberIn(answer, 10, 255))
+        hooks_.warning("Zoetra Transitions", QString(editormsg::DefaultDelayLimited).arg(DefaultDelay));
 }
 
 void TZoetraF::SetFrames1Click()

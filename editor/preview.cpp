@@ -3,8 +3,8 @@
 
 #include "editor/main_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_image.h"
+#include "widgets/preview_image.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -52,7 +52,7 @@ bool squeezeSpan(TSqueezeShape shape, int amount, int y, int width, int height, 
 {
     constexpr double pi = std::numbers::pi;
     const double a = amount;
-    const auto rounded = [](double x) { return int(effects::roundHalfEven(x)); }; // 0..amount
+    const auto rounded = [](double x) { return int(roundHalfEven(x)); }; // 0..amount
     // The curved shapes run y over 0..H - 1; one row spans the full width.
     const double along = height > 1 ? double(y) / (height - 1) * pi : 0;
     int margin = 0;

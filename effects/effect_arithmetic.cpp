@@ -1,23 +1,12 @@
 #include "effects/effect_arithmetic.h"
 
 #include "effects/effect_messages.h"
-#include "platform/vector_state.h"
+#include "platform/clear_upper_vector_state.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace effects {
-
-double roundHalfEven(double x)
-{
-    const double below = std::floor(x);
-    const double fraction = x - below;
-    if (fraction > 0.5)
-        return below + 1;
-    if (fraction < 0.5)
-        return below;
-    return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
 
 void throwNotFinite() { throw EEffectError(kFactorNotFinite); }
 

@@ -8,6 +8,7 @@
 // (limited to a range first), so no conversion is ever out of range.
 
 #include "platform/bitmap.h"
+#include "platform/rounding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,6 @@ inline std::uint8_t clampChannel(std::int64_t value)
 {
     return std::uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
 }
-
-// x rounded to the nearest integer, halves to the even one. x must be finite and within the
-// range of std::int64_t (callers limit it first).
-double roundHalfEven(double x);
 
 // Throws EEffectError (kFactorNotFinite).
 [[noreturn]] void throwNotFinite();

@@ -3,6 +3,7 @@
 
 #include "effects/effect_arithmetic.h"
 #include "effects/paint_fx.h"
+#include "platform/parallel_for.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,10 @@
 using effects::pixelAt;
 
 namespace {
+
+// Bands of rows the twist is cut into for the cores (more than cores, so that none waits long
+// for the last band).
+constexpr int kTwistBands = 16;
 
 // One axis of a wrapped bilinear sample: the two indices and their weights.
 struct WrappedAxis {
@@ -112,26 +117,31 @@ void TvelPaintFX::Twist(const Bitmap& source, Bitmap& destination, int amount) c
     const double cy = (readable->height() - 1) / 2.0;
     const int width = std::min(readable->width(), destination.width());
     const int height = std::min(readable->height(), destination.height());
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = destination.scanLine(y);
-        for (int x = 0; x < width; ++x, out += 3) {
-            const double dx = x - cx;
-            const double dy = y - cy;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            double sx = cx, sy = cy;
-            if (r != 0) {
-                double theta = 0;
-                if (dx == 0)
-                    theta = dy < 0 ? -pi / 2 : pi / 2;
-                else
-                    theta = std::atan(dy / dx) + (dx < 0 ? pi : 0);
-                const double phi = theta - r / amount + pi / 2;
-                sx = cx + r * std::cos(phi);
-                sy = cy + r * std::sin(phi);
+    // Every pixel depends on the source alone: bands of rows are twisted on every core, each by
+    // the same arithmetic, so the pixels are those of one pass from the top.
+    const int bands = std::min(height, kTwistBands);
+    parallelFor(bands, [&](int band) {
+        for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
+            std::uint8_t* out = destination.scanLine(y);
+            for (int x = 0; x < width; ++x, out += 3) {
+                const double dx = x - cx;
+                const double dy = y - cy;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                double sx = cx, sy = cy;
+                if (r != 0) {
+                    double theta = 0;
+                    if (dx == 0)
+                        theta = dy < 0 ? -pi / 2 : pi / 2;
+                    else
+                        theta = std::atan(dy / dx) + (dx < 0 ? pi : 0);
+                    const double phi = theta - r / amount + pi / 2;
+                    sx = cx + r * std::cos(phi);
+                    sy = cy + r * std::sin(phi);
+                }
+                wrappedSample(*readable, sx, sy, out);
             }
-            wrappedSample(*readable, sx, sy, out);
         }
-    }
+    });
 }
 
 void TvelPaintFX::SmoothRotate(const Bitmap& source, Bitmap& destination, int centreX, int centreY,

@@ -96,13 +96,16 @@ public:
     // Colour-hold texture in triangular bands; the size becomes at least 5 and then odd.
     void Triangles(Bitmap& bitmap, int size) const;
 
-    // --- Masks, flips, mirrors and shadows (mirrors_shadows.cpp) ---
+    // --- The Mandelbrot picture and mask (mandelbrot.cpp) ---
 
     // Black-and-white Mandelbrot picture over -2..1.25 x -1.25..1.25: a pixel is white when
     // threshold < n, n (1..65) the steps until |z|^2 >= 4 or n exceeds 64.
     void DrawMandelbrot(Bitmap& bitmap, int threshold) const;
     // The image kept where that picture is white and black elsewhere.
     void MandelbrotMask(Bitmap& bitmap, int threshold) const;
+
+    // --- Flips, mirrors and shadows (mirrors_shadows.cpp) ---
+
     // Row order reversed; each row reversed.
     void FlipVertical(Bitmap& bitmap) const;
     void FlipHorizontal(Bitmap& bitmap) const;

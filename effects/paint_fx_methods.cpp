@@ -1,6 +1,6 @@
 #include "effects/paint_fx_methods.h"
 
-#include "effects/effect_names.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <limits>
@@ -177,7 +177,9 @@ std::vector<TEffectMethod> makeMethods()
         row("ShadowDownRight", "darker colours copied 4 pixels down and right, plus 1", &F::ShadowDownRight),
         row("SpotLight", "darkens, then black outside the ellipse in the rectangle (right, bottom exclusive)",
             {"amount", "left", "top", "right", "bottom"}, &F::SpotLight),
-        row("Trace", "black along the edges of colour regions (passes 1..3 differ)", "passes", &F::Trace),
+        row("Trace",
+            "black along the edges of colour regions (1 pass scans forward; 2 or more also backward, all alike)",
+            "passes", &F::Trace),
     };
 }
 
@@ -200,7 +202,7 @@ const std::vector<TEffectMethod>& paintFXMethods()
 const TEffectMethod* findPaintFXMethod(std::string_view name)
 {
     for (const TEffectMethod& method : paintFXMethods())
-        if (effects::sameNameIgnoringCase(method.name, name))
+        if (equalsIgnoringAsciiCase(method.name, name))
             return &method;
     return nullptr;
 }
@@ -221,7 +223,7 @@ std::string_view effectArgumentKindName(TEffectArgumentKind kind)
 std::optional<int> findEffectChoice(const TEffectArgument& argument, std::string_view text)
 {
     for (std::size_t i = 0; i < argument.choices.size(); ++i)
-        if (effects::sameNameIgnoringCase(argument.choices[i], text))
+        if (equalsIgnoringAsciiCase(argument.choices[i], text))
             return int(i);
     return std::nullopt;
 }

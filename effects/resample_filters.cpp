@@ -1,6 +1,6 @@
 #include "effects/resample_filters.h"
 
-#include "effects/effect_names.h"
+#include "platform/ascii_case.h"
 
 #include <array>
 #include <cmath>
@@ -79,7 +79,7 @@ std::span<const TResampleFilter> ResampleFilters() { return kFilters; }
 const TResampleFilter* findResampleFilter(std::string_view name)
 {
     for (const TResampleFilter& filter : kFilters)
-        if (effects::sameNameIgnoringCase(filter.name, name))
+        if (equalsIgnoringAsciiCase(filter.name, name))
             return &filter;
     return nullptr;
 }

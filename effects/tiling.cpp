@@ -63,5 +63,5 @@ void TvelPaintFX::TileSquares(Bitmap& bitmap, int size) const
 void TvelPaintFX::TileOverlap(Bitmap& bitmap, int size) const
 {
     // round(2k / 3) is at least 1 for k >= 1.
-    tileSquares(bitmap, size, [](int side) { return int(effects::roundHalfEven(2.0 * side / 3)); });
+    tileSquares(bitmap, size, [](int side) { return int(roundHalfEven(2.0 * side / 3)); });
 }

@@ -5,6 +5,7 @@
 #include "effects/paint_fx.h"
 #include "platform/random.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -79,17 +80,21 @@ void TvelPaintFX::Saturation(Bitmap& bitmap, int amount) const
 
 void TvelPaintFX::SplitLight(Bitmap& bitmap, int count) const
 {
-    forEachChannel(bitmap, [count](std::uint8_t v) {
-        // Once a value is a fixed point of the curve (0 and 255 are), further passes change
-        // nothing, so they are not evaluated.
+    // The curve applied count times, for each of the 256 values once: the same values as applying
+    // it to every channel of every pixel, at the cost of a table lookup per channel. Once a value
+    // is a fixed point of the curve (0 and 255 are), further passes change nothing.
+    std::array<std::uint8_t, 256> table;
+    for (int value = 0; value < 256; ++value) {
+        std::uint8_t v = std::uint8_t(value);
         for (int pass = 0; pass < count; ++pass) {
             const std::uint8_t next = splitLightCurve(v);
             if (next == v)
                 break;
             v = next;
         }
-        return v;
-    });
+        table[std::size_t(value)] = v;
+    }
+    forEachChannel(bitmap, [&table](std::uint8_t v) { return table[v]; });
 }
 
 void TvelPaintFX::Invert(Bitmap& bitmap) const

@@ -43,6 +43,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -504,14 +505,31 @@ bool TGIFExplorerF::loadInto(const QString& name, const std::function<void()>& l
 void TGIFExplorerF::buildTree()
 {
     // The root shows the file's name; its folder is in the tooltip.
-    const GIFBlockNode root = buildBlockTree(*image_, QFileInfo(fileName_).fileName().toStdString());
+    GIFBlockNode root = buildBlockTree(*image_, QFileInfo(fileName_).fileName().toStdString());
+    {
+        // Images the read found damaged carry a warning sign and what was wrong.
+        std::lock_guard<std::mutex> lock(warningsLock_);
+        attachWarnings(root, warnings_);
+    }
     static const QList<QIcon> icons = explorerNodeIcons();
+    const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QBrush dimmed(palette().color(QPalette::Disabled, QPalette::Text));
+    const QBrush damaged(QColor(0xB0, 0, 0));
     TreeViewGIF->setUpdatesEnabled(false);
     auto make = [&](auto& self, const GIFBlockNode& node, QTreeWidgetItem* parent) -> QTreeWidgetItem* {
         auto* item = new QTreeWidgetItem(QStringList{qs(node.title), qs(node.summary)});
         item->setIcon(0, icons[blockIcon(node.kind)]);
         item->setForeground(1, dimmed);
+        if (!node.warnings.empty()) {
+            QStringList lines;
+            for (const std::string& w : node.warnings)
+                lines << qs(w);
+            item->setIcon(0, warningIcon);
+            item->setForeground(0, damaged);
+            item->setForeground(1, damaged);
+            item->setText(1, qs(node.summary) + (node.summary.empty() ? "" : "   ") + lines.join("; "));
+            item->setToolTip(0, lines.join("\n"));
+        }
         item->setData(0, kObjectRole, QVariant::fromValue<quintptr>(quintptr(node.object)));
         QList<QTreeWidgetItem*> children;
         children.reserve(qsizetype(node.children.size()));

@@ -4,6 +4,7 @@
 #include "gif/gif_frame_compositor.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
+#include "gif/gif_limits.h"
 #include "gif/gif_painter.h"
 #include "gif/gif_sub_image.h"
 
@@ -30,6 +31,7 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background, const T
     TGIFAnimationRender result;
     if (RenderedFrameCount(image) == 0)
         return result;
+    CheckScreenSize(image.GetWidth(), image.GetHeight());
     const TColor fill = background == clNone ? TGIFFrameCompositor::ChooseBackground(image) : background;
     Bitmap screen(image.GetWidth(), image.GetHeight(), pf24bit);
     screen.fill(fill);

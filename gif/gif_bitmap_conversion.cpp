@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/ico_file.h"
 #include "platform/palette.h"
+#include "platform/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ int scaled(int a, int b, int c)
 {
     if (c == 0)
         return 0;
-    return int(std::nearbyint(double(a) * double(b) / double(c)));
+    return int(roundHalfEven(double(a) * double(b) / double(c)));
 }
 
 // The mask of a transparent bitmap: 1 where the pixel is of its transparent colour. An indexed

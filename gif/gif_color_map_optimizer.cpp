@@ -1,6 +1,7 @@
 #include "gif/gif_color_map_optimizer.h"
 
-#include "color/color_distance.h"
+#include "color/nearest_color_lookup.h"
+#include "color/weighted_palette.h"
 #include "gif/gif_color_map.h"
 #include "gif/gif_image.h"
 #include "gif/gif_sub_image.h"
@@ -66,30 +67,37 @@ void TColorMapOptimizer::chooseColors()
     int count = 0;
     while (count < int(list_.size()) && list_[std::size_t(count)]->Count > 0)
         ++count;
-    if (count > limit)
-        count = limit;
-    colorCount_ = count;
-    for (int i = 0; i < count; ++i) {
-        THistogramEntry* e = list_[std::size_t(i)];
-        e->NewIndex = i;
-        newMap_[i][0] = e->Red;
-        newMap_[i][1] = e->Green;
-        newMap_[i][2] = e->Blue;
-    }
-    // Colours that did not fit go to the kept colour that looks nearest; of equally near kept
-    // colours the first in list order (the more used) wins.
-    for (std::size_t i = std::size_t(count); i < list_.size(); ++i) {
-        THistogramEntry* e = list_[i];
-        if (e->Count == 0)
-            continue;
-        int best = kColorDistanceLimit;
-        for (int k = 0; k < count; ++k) {
-            const THistogramEntry* c = list_[std::size_t(k)];
-            const int d = ColorDistance(e->Red, e->Green, e->Blue, c->Red, c->Green, c->Blue);
-            if (d < best) {
-                best = d;
-                e->NewIndex = c->NewIndex;
-            }
+    if (count <= limit) {
+        // Every colour fits: the table holds them, most used first.
+        colorCount_ = count;
+        for (int i = 0; i < count; ++i) {
+            THistogramEntry* e = list_[std::size_t(i)];
+            e->NewIndex = i;
+            newMap_[i][0] = e->Red;
+            newMap_[i][1] = e->Green;
+            newMap_[i][2] = e->Blue;
+        }
+    } else {
+        // Too many colours: the table is a reduction of all of them, weighted by their pixels,
+        // so that no colour ends far from it, and each colour goes to its nearest entry.
+        std::vector<WeightedColor24> colors;
+        colors.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const THistogramEntry* e = list_[std::size_t(i)];
+            colors.push_back({e->Red, e->Green, e->Blue, e->Count});
+        }
+        const std::vector<PaletteEntry> table = MakeWeightedPalette(colors, limit);
+        colorCount_ = int(table.size());
+        for (int i = 0; i < colorCount_; ++i) {
+            newMap_[i][0] = table[std::size_t(i)].red;
+            newMap_[i][1] = table[std::size_t(i)].green;
+            newMap_[i][2] = table[std::size_t(i)].blue;
+        }
+        TNearestColorLookup nearest{Palette(table)};
+        for (int i = 0; i < count; ++i) {
+            THistogramEntry* e = list_[std::size_t(i)];
+            std::uint8_t r, g, b;
+            e->NewIndex = nearest.MapColor(e->Red, e->Green, e->Blue, r, g, b);
         }
     }
     // Duplicates take the index their colour ended up with.

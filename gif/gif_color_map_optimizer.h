@@ -1,6 +1,9 @@
 #pragma once
 // TColorMapOptimizer: replaces the global and every local colour table of an image by one
-// global table of at most 256 colours, most used first, and rewrites the pixels.
+// global table of at most 256 colours, most used first, and rewrites the pixels. Colours that fit
+// are kept exactly; when there are more, the table is a reduction of all of them weighted by
+// their pixels (MakeWeightedPalette) and each colour takes its nearest entry, so that no colour,
+// however few pixels show it, ends far from the table.
 
 #include "gif/gif_histogram.h"
 

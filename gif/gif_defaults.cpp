@@ -1,6 +1,10 @@
 #include "gif/gif_defaults.h"
 
 #include "gif/gif_limits.h"
+#include "gif/gif_messages.h"
+#include "gif/gif_types.h"
+
+#include <string>
 
 TGIFDefaults& GIFDefaults()
 {
@@ -14,4 +18,11 @@ TGIFLimits& GIFLimits()
 {
     static TGIFLimits limits;
     return limits;
+}
+
+void CheckScreenSize(int width, int height)
+{
+    if (std::int64_t(width) * height > GIFLimits().MaxFramePixels)
+        throw GIFException(std::string(gifmsg::ScreenTooLarge) + " (" + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels)");
 }

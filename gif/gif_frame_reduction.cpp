@@ -3,7 +3,7 @@
 #include "color/nearest_color_lookup.h"
 #include "color/reduce_to_palette.h"
 #include "gif/gif_image.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 
 void reduceFrameBitmap(Bitmap& bitmap, const Graphic::ProgressEvent& progress)
 {

@@ -3,10 +3,10 @@
 #include "gif/gif_image.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_stream_io.h"
+#include "platform/ascii_case.h"
 #include "platform/stream.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 TGIFHeader::TGIFHeader(TGIFImage* image) : TGIFItem(image), colorMap_(this) {}
@@ -86,7 +86,7 @@ void TGIFHeader::SaveToStream(Stream& stream) const
 void TGIFHeader::LoadFromStream(Stream& stream)
 {
     auto isSignature = [](const std::uint8_t* b) {
-        return std::toupper(b[0]) == 'G' && std::toupper(b[1]) == 'I' && std::toupper(b[2]) == 'F';
+        return equalsIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(b), 3), "GIF");
     };
     const std::int64_t start = stream.position();
     std::uint8_t signature[6];

@@ -85,6 +85,34 @@ int TGIFImage::Add(std::unique_ptr<TGIFSubImage> frame)
     return index;
 }
 
+int TGIFImage::Add(const Graphic& source)
+{
+    if (const auto* gif = dynamic_cast<const TGIFImage*>(&source)) {
+        int last = -1;
+        for (int i = 0; i < gif->images_.Count(); ++i) {
+            auto frame = std::make_unique<TGIFSubImage>(this);
+            frame->Assign(gif->images_.Items(i));
+            last = Add(std::move(frame));
+        }
+        return last;
+    }
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    frame->AssignGraphic(source);
+    return Add(std::move(frame));
+}
+
+void TGIFImage::AssignGraphic(const Graphic& source)
+{
+    if (const auto* gif = dynamic_cast<const TGIFImage*>(&source)) {
+        Assign(*gif);
+        return;
+    }
+    Clear();
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    frame->AssignGraphic(source);
+    Add(std::move(frame));
+}
+
 TGIFFormatVersion TGIFImage::RequiredVersion() const
 {
     TGIFFormatVersion version = fvUnknown;

@@ -97,7 +97,7 @@ public:
     // Raises OnWarning when assigned.
     virtual void Warning(const TGIFObject* sender, int severity, const std::string& message) const;
 
-    // Painters (gif_painter.cpp), all on the user-interface thread. The image owns its painters
+    // Painters (gif_image_painters.cpp), all on the user-interface thread. The image owns its painters
     // (Painters) and frees a threaded one only here, once its thread has ended.
     //
     // Starts a painter of the frames on canvas and rect; none for an empty image or rectangle.

@@ -29,6 +29,13 @@ struct TGIFLimits {
 // Process-wide; a program may lower the limits (the fuzz target does, to stay fast).
 TGIFLimits& GIFLimits();
 
+// Refuses a logical screen of more pixels than one frame may have, with GIFException
+// "The logical screen exceeds the supported size (W x H pixels)". Everything that shows an
+// animation makes canvases of the screen's size whatever the images hold, and the screen is
+// four bytes of the header: a 41-byte file declares 16384 x 16384 pixels. Called before such a
+// canvas is made.
+void CheckScreenSize(int width, int height);
+
 namespace giflimits {
 
 // Largest LZW minimum code size: the decoder's tables hold 4096 codes, and a minimum code

@@ -28,11 +28,13 @@ inline constexpr const char* UnsupportedAppExtSize = "Unsupported Application Ex
 inline constexpr const char* InvalidData = "Invalid GIF data";
 inline constexpr const char* InvalidStreamOperation = "Invalid stream operation";
 inline constexpr const char* ClipboardFailed = "Failed to store GIF on clipboard";
+inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard format";
 inline constexpr const char* FormatName = "GIF Image";
 
 // Safety limits of the reader and of frame allocation (see gif_limits.h).
 inline constexpr const char* InvalidCodeSize = "Invalid LZW minimum code size";
 inline constexpr const char* FrameTooLarge = "Image dimensions exceed the supported size";
+inline constexpr const char* ScreenTooLarge = "The logical screen exceeds the supported size";
 // Pixels replaced through Data() by a buffer of another size than Width x Height.
 inline constexpr const char* DataSizeMismatch = "Pixel data does not match the image size";
 // Stored by an animation painter ended by something thrown that is not an exception class.

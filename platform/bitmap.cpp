@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
+#include "platform/pixel_access.h"
 #include "platform/system_palettes.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 int bitsPerPixelOf(PixelFormat format)
 {
@@ -50,55 +50,6 @@ const Palette& stockPaletteFor(PixelFormat format)
     default: return halftonePalette256();
     }
 }
-
-int readIndex(const std::uint8_t* row, int x, int bits)
-{
-    switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-    default: return row[x];
-    }
-}
-
-void writeIndex(std::uint8_t* row, int x, int bits, int index)
-{
-    switch (bits) {
-    case 1: {
-        const auto mask = std::uint8_t(0x80 >> (x & 7));
-        if (index & 1)
-            row[x >> 3] |= mask;
-        else
-            row[x >> 3] &= std::uint8_t(~mask);
-        break;
-    }
-    case 4:
-        if (x & 1)
-            row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F));
-        else
-            row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
-        break;
-    default: row[x] = std::uint8_t(index); break;
-    }
-}
-
-// Maps colours to palette indexes, remembering every colour seen.
-class NearestCache {
-public:
-    explicit NearestCache(const Palette& palette) : palette_(palette) {}
-    int operator()(TColor c)
-    {
-        auto it = cache_.find(c);
-        if (it != cache_.end())
-            return it->second;
-        const int index = std::max(0, palette_.nearestIndex(c));
-        cache_.emplace(c, index);
-        return index;
-    }
-
-private:
-    const Palette& palette_;
-    std::unordered_map<TColor, int> cache_;
-};
 
 } // namespace
 
@@ -229,7 +180,7 @@ void Bitmap::setPixelFormat(PixelFormat format)
             }
         }
     } else {
-        NearestCache nearest(palette_);
+        NearestIndexCache nearest(palette_);
         const int bits = bitsPerPixel();
         for (int y = 0; y < height_; ++y) {
             std::uint8_t* dst = scanLine(y);

@@ -17,6 +17,10 @@ constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kLargestHeaderSize = 124;
 // Largest colour table read (bigger clrUsed values are refused as damaged).
 constexpr std::uint32_t kMaxColorTableEntries = 1u << 16;
+// Pixels RLE data may leave out beyond the pixels it gives: a small picture may skip most of
+// itself, a large one at most half. A run gives at most 255 pixels for two bytes, so a picture
+// of N pixels needs about N / 255 bytes of data at the least.
+constexpr std::int64_t kRleFreeLeftOut = std::int64_t(1) << 20;
 
 [[noreturn]] void fail(const char* message) { throw EInvalidGraphic(message); }
 
@@ -83,7 +87,7 @@ class RleTarget {
 public:
     RleTarget(Bitmap& bitmap, bool topDown, int bits) : bitmap_(bitmap), topDown_(topDown), bits_(bits) {}
 
-    void put(int x, int y, int index)
+    void operator()(int x, int y, int index)
     {
         if (x < 0 || x >= bitmap_.width() || y < 0 || y >= bitmap_.height())
             return;
@@ -105,16 +109,25 @@ private:
     int bits_;
 };
 
-// Run-length decoding of RLE8 (bits = 8) and RLE4 (bits = 4) data. y counts file rows (the
-// first row stored first). Decoding ends at the end-of-bitmap escape or when the rows are used
-// up; data that ends before the last row is filled, or escapes that need more bytes than there
-// are, raise an error.
-void decodeRle(const std::vector<std::uint8_t>& data, int bits, Bitmap& bitmap, bool topDown)
+// How much of the picture RLE data gives: the pixels of its runs and absolute runs, against the
+// pixels it leaves out (the rest of a row closed early by an end-of-line escape, pixels passed
+// over by delta escapes, everything after an end-of-bitmap escape before the last pixel).
+struct RleCoverage {
+    std::int64_t given = 0;
+    std::int64_t leftOut = 0;
+};
+
+// Walks RLE8 (bits = 8) or RLE4 (bits = 4) data over a picture of width by height, calling
+// put(x, y, index) for every pixel it sets; y counts file rows (the first row stored first).
+// The walk ends at the end-of-bitmap escape or when the rows are used up; data that ends before
+// the last row is filled, or escapes that need more bytes than there are, raise an error.
+template <typename Put>
+RleCoverage walkRle(const std::vector<std::uint8_t>& data, int bits, int width, int height, Put&& put)
 {
-    RleTarget target(bitmap, topDown, bits);
+    RleCoverage coverage;
+    const std::int64_t total = std::int64_t(width) * height;
+    const auto position = [&](std::int64_t x, std::int64_t y) { return std::min(total, y * width + x); };
     const std::size_t n = data.size();
-    const int width = bitmap.width();
-    const int height = bitmap.height();
     std::size_t i = 0;
     int x = 0;
     int y = 0;
@@ -125,27 +138,31 @@ void decodeRle(const std::vector<std::uint8_t>& data, int bits, Bitmap& bitmap, 
         if (count > 0) {
             // Encoded run: count pixels of one index (RLE4: the two nibbles alternate).
             const int todo = std::min(count, std::max(0, width - x));
-            for (int k = 0; k < todo; ++k) {
-                const int index = bits == 8 ? value : (k % 2 == 0 ? value >> 4 : value & 0x0F);
-                target.put(x + k, y, index);
-            }
+            for (int k = 0; k < todo; ++k)
+                put(x + k, y, bits == 8 ? value : (k % 2 == 0 ? value >> 4 : value & 0x0F));
+            coverage.given += todo;
             x = std::min(x + count, width); // pixels past the row end are dropped
             continue;
         }
         switch (value) {
         case 0: // end of line
+            coverage.leftOut += width - x;
             x = 0;
             ++y;
             break;
         case 1: // end of bitmap
-            return;
-        case 2: // delta: move right and down
+            coverage.leftOut += total - position(x, y);
+            return coverage;
+        case 2: { // delta: move right and down
             if (i + 2 > n)
                 fail("Invalid RLE data");
+            const std::int64_t from = position(x, y);
             x = std::min(x + data[i], width);
             y += data[i + 1];
+            coverage.leftOut += position(x, y) - from;
             i += 2;
             break;
+        }
         default: { // absolute run of value pixels, padded to a 16-bit boundary
             const int pixels = value;
             const std::size_t bytes = bits == 8 ? std::size_t(pixels) : std::size_t(pixels + 1) / 2;
@@ -160,8 +177,9 @@ void decodeRle(const std::vector<std::uint8_t>& data, int bits, Bitmap& bitmap, 
                     const std::uint8_t b = data[i + std::size_t(k / 2)];
                     index = k % 2 == 0 ? b >> 4 : b & 0x0F;
                 }
-                target.put(x + k, y, index);
+                put(x + k, y, index);
             }
+            coverage.given += std::min(pixels, std::max(0, width - x));
             x = std::min(x + pixels, width);
             i = std::min(n, i + padded);
             break;
@@ -172,6 +190,7 @@ void decodeRle(const std::vector<std::uint8_t>& data, int bits, Bitmap& bitmap, 
     const bool complete = y >= height || (y == height - 1 && x >= width);
     if (!complete)
         fail("Bitmap file is truncated");
+    return coverage;
 }
 
 } // namespace
@@ -327,11 +346,17 @@ Bitmap decodeDibPixels(const DibHeader& header, Stream& stream, std::int64_t ava
         const std::int64_t count = available;
         std::vector<std::uint8_t> data(std::size_t(std::max<std::int64_t>(count, 0)));
         stream.readBuffer(data.data(), std::int64_t(data.size()));
+        // Escapes may leave pixels out (they stay index 0), but not most of a large picture: two
+        // bytes would otherwise make a bitmap of any size. The data is walked once before the
+        // bitmap is made.
+        const RleCoverage coverage = walkRle(data, bits, width, height, [](int, int, int) {});
+        if (coverage.leftOut > std::max(coverage.given, kRleFreeLeftOut))
+            fail("Bitmap data does not cover the picture");
         Bitmap bitmap(width, height, indexedFormat(bits));
         bitmap.setPalette(header.colors);
         for (int y = 0; y < height; ++y)
             std::memset(bitmap.scanLine(y), 0, std::size_t(bitmap.bytesPerLine()));
-        decodeRle(data, bits, bitmap, header.topDown);
+        walkRle(data, bits, width, height, RleTarget(bitmap, header.topDown, bits));
         return bitmap;
     }
 

@@ -11,7 +11,11 @@
 // table of 2^bits entries for 1, 4 and 8 bits, or plain 24-bit rows.
 //
 // Every header field is checked before anything is allocated; damaged or truncated files raise
-// EInvalidGraphic with a text naming the problem.
+// EInvalidGraphic with a text naming the problem. RLE data is walked once before the bitmap is
+// made: its escapes may leave pixels out (they stay index 0), but a file that leaves out more
+// pixels than its runs and absolute runs give, and more than 1 Mi pixels, is refused ("Bitmap
+// data does not cover the picture"), so that a few bytes cannot declare a picture of hundreds of
+// megapixels (a run gives 255 pixels for two bytes at the most).
 
 #include "platform/bitmap.h"
 #include "platform/palette.h"

@@ -133,6 +133,9 @@ public:
     void rectangle(int x1, int y1, int x2, int y2);
     void rectangle(const Rect& r) { rectangle(r.left, r.top, r.right, r.bottom); }
     void fillRect(const Rect& r);  // brush only, no outline, pen mode ignored
+    // The pixels of region (in bitmap coordinates, cut to the bitmap and the clip) painted with
+    // the brush, as fillRect paints a rectangle; each pixel once, whatever the region's size.
+    void fillRegion(const QRegion& region);
     void frameRect(const Rect& r); // one-pixel frame in the brush colour, pen mode ignored
     // Dotted frame that inverts every other pixel of the border; drawing it twice removes it.
     void drawFocusRect(const Rect& r);

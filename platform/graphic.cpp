@@ -1,9 +1,9 @@
 #include "platform/graphic.h"
 
+#include "platform/ascii_case.h"
 #include "platform/stream.h"
 
 #include <algorithm>
-#include <cctype>
 
 void Graphic::loadFromFile(const std::filesystem::path& path)
 {
@@ -31,8 +31,7 @@ std::string normalizedExtension(std::string ext)
 {
     if (!ext.empty() && ext[0] == '.')
         ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
+    return asciiLowered(std::move(ext));
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
+#include "platform/image_file.h"
 #include "platform/stream.h"
 
 #include <QBuffer>
@@ -106,6 +107,7 @@ Icon decodePng(const std::uint8_t* data, std::size_t size)
     if (!dims.isValid())
         fail("Invalid PNG image in icon file");
     checkIconSize(dims.width(), dims.height());
+    allowQtImagesOfBitmapSize();
     const QImage read = reader.read();
     if (read.isNull() || read.width() != dims.width() || read.height() != dims.height())
         fail("Invalid PNG image in icon file");

@@ -1,5 +1,6 @@
 #include "platform/image_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
@@ -14,19 +15,11 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string lowerExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
 
 // A picture file read through Qt's image readers (format "png" or "webp"), composited over white
 // when it has an alpha channel. Its dimensions are checked against the bitmap limits before the
@@ -50,22 +43,30 @@ Bitmap readWithQt(const std::filesystem::path& path, const char* format, const c
         std::int64_t(size.width()) * size.height() > Bitmap::kMaxPixels)
         throw EInvalidGraphic("The " + std::string(kind) + " picture " + name + " is too large (" +
                               std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels)");
+    allowQtImagesOfBitmapSize();
     QImage image;
     if (!reader.read(&image) || image.isNull())
         throw EInvalidGraphic("The file " + name + " is not a valid " + kind + " picture (" +
                               reader.errorString().toStdString() + ")");
-    // Straight alpha, so each pixel is c * a + white * (1 - a).
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    Bitmap result(argb.width(), argb.height(), pf24bit);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        std::uint8_t* out = result.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            const auto over = [a](int c) { return std::uint8_t((c * a + 255 * (255 - a) + 127) / 255); };
-            out[3 * x] = over(qBlue(in[x]));
-            out[3 * x + 1] = over(qGreen(in[x]));
-            out[3 * x + 2] = over(qRed(in[x]));
+    // Straight alpha, so each pixel is c * a + white * (1 - a). Other formats are converted a
+    // band of rows at a time, so that a large picture is not held a third time.
+    constexpr int kBandRows = 256;
+    const bool argbAlready = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+    Bitmap result(image.width(), image.height(), pf24bit);
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const QImage band = argbAlready ? image : image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_ARGB32);
+        const int first = argbAlready ? top : 0;
+        for (int r = 0; r < rows; ++r) {
+            const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(first + r));
+            std::uint8_t* out = result.scanLine(top + r);
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = qAlpha(in[x]);
+                const auto over = [a](int c) { return std::uint8_t((c * a + 255 * (255 - a) + 127) / 255); };
+                out[3 * x] = over(qBlue(in[x]));
+                out[3 * x + 1] = over(qGreen(in[x]));
+                out[3 * x + 2] = over(qRed(in[x]));
+            }
         }
     }
     return result;
@@ -73,16 +74,25 @@ Bitmap readWithQt(const std::filesystem::path& path, const char* format, const c
 
 } // namespace
 
-Bitmap loadImageFile(const std::filesystem::path& path)
+void allowQtImagesOfBitmapSize()
 {
-    const std::string ext = lowerExtension(path);
+    constexpr std::int64_t kBytesPerPixel = 8; // 16 bits a channel with alpha
+    constexpr int kMegabytes = int(Bitmap::kMaxPixels * kBytesPerPixel / (1024 * 1024));
+    const int current = QImageReader::allocationLimit();
+    if (current != 0 && current < kMegabytes)
+        QImageReader::setAllocationLimit(kMegabytes);
+}
+
+Bitmap loadImageFile(const std::filesystem::path& path, const ImageWarningSink& warning)
+{
+    const std::string ext = asciiLowered(path.extension().string());
     if (ext == ".bmp") {
         FileStream stream(path, FileStream::Mode::Read);
         return readBmp(stream);
     }
     if (ext == ".jpg" || ext == ".jpeg") {
         FileStream stream(path, FileStream::Mode::Read);
-        return readJpeg(stream);
+        return readJpeg(stream, warning);
     }
     if (ext == ".ico") {
         FileStream stream(path, FileStream::Mode::Read);

@@ -2,6 +2,7 @@
 // Loading of the single-picture image files that become frames or actors.
 
 #include "platform/bitmap.h"
+#include "platform/image_warning.h"
 
 #include <filesystem>
 
@@ -19,9 +20,16 @@
 //                  its size onto a white 24-bit bitmap (a registered Bitmap class is copied).
 // Throws EInvalidGraphic "Unknown picture file extension (.ext)" for extensions no one reads,
 // EFOpenError when the file cannot be opened, and EInvalidGraphic for damaged files (the texts
-// of PNG and WebP errors name the file).
-Bitmap loadImageFile(const std::filesystem::path& path);
+// of PNG and WebP errors name the file). warning (when set) receives the warnings of a file that
+// was read although damaged (JPEG).
+Bitmap loadImageFile(const std::filesystem::path& path, const ImageWarningSink& warning = {});
 
 // Registers the platform's picture classes in GraphicFormats: "bmp" ("Bitmaps"), "ico"
 // ("Icons"), "jpg" and "jpeg" ("JPEG Image File"). Registering again replaces the entries.
 void registerImageFileFormats();
+
+// Qt's image readers refuse pictures of more than 128 MB by default (5792 x 5792 pixels at 4
+// bytes a pixel), below the bitmap limits; this raises Qt's process-wide limit so that every
+// picture within Bitmap::kMaxPixels is read (at up to 8 bytes a pixel, as 16-bit PNG files
+// decode). Pictures beyond our limits are refused as too large before Qt reads them.
+void allowQtImagesOfBitmapSize();

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/integer_text.h"
 
 #include "platform/exceptions.h"
@@ -22,18 +23,6 @@ std::string trimmed(const std::string& s)
         return {};
     const auto last = s.find_last_not_of(ws);
     return s.substr(first, last - first + 1);
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The section name of a header line ("[Name]" with spaces allowed round and inside the
@@ -66,12 +55,14 @@ std::optional<std::pair<std::string, std::string>> keyValue(const std::string& l
     return std::make_pair(std::move(key), trimmed(t.substr(eq + 1)));
 }
 
-// Index of the header line of the first section with this name.
+// Index of the header line of the first section with this name. A name given is compared, as a
+// name read, without the spaces round it (a write stores it so).
 std::optional<std::size_t> findSection(const std::vector<std::string>& lines, const std::string& section)
 {
+    const std::string wanted = trimmed(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = headerName(lines[i]);
-        if (name && sameName(*name, section))
+        if (name && equalsIgnoringAsciiCase(*name, wanted))
             return i;
     }
     return std::nullopt;
@@ -89,9 +80,10 @@ std::size_t sectionEnd(const std::vector<std::string>& lines, std::size_t header
 std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::size_t header, const std::string& key)
 {
     const std::size_t end = sectionEnd(lines, header);
+    const std::string wanted = trimmed(key);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto kv = keyValue(lines[i]);
-        if (kv && sameName(kv->first, key))
+        if (kv && equalsIgnoringAsciiCase(kv->first, wanted))
             return i;
     }
     return std::nullopt;

@@ -3,8 +3,8 @@
 //
 // Section and key names are compared without regard to ASCII letter case; the first section of
 // a name and the first key of a name within it count. Names and values are read with the spaces
-// round them removed. Lines that are neither headers nor keys (comments, blank lines) are kept
-// as they are when the file is rewritten.
+// round them removed, and names given are compared so too. Lines that are neither headers nor
+// keys (comments, blank lines) are kept as they are when the file is rewritten.
 //
 // Reads use the contents loaded at construction (refreshed by every write). Every write re-reads
 // the file as it is now on disk, changes the one line, and replaces the file atomically through

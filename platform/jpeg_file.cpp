@@ -7,7 +7,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -24,10 +26,15 @@ constexpr int kMaxScans = 1000;
 // Working memory libjpeg may take (whole-image coefficient buffers of progressive files).
 constexpr long kMaxDecoderMemory = 2000L * 1024 * 1024;
 
+// Distinct warnings kept of one file; a damaged file may repeat one for every restart interval.
+constexpr std::size_t kMaxWarnings = 100;
+
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to the whole
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // libjpeg's warnings about damaged data it stepped over, in the order they came.
+    std::vector<std::string> warnings;
 };
 
 // Input from a memory block. Running out of data is an error: the file was cut short.
@@ -46,11 +53,27 @@ void jpegErrorExit(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (corrupt but recoverable data) and trace messages are not shown.
+// Warnings (level -1) are damaged data libjpeg steps over. Data that ends inside the image
+// ("premature end of data segment": the rest of the picture would be grey) is an error, as a
+// file cut short is; every other warning is kept for the caller. Trace messages are dropped.
 void jpegEmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0)
-        ++cinfo->err->num_warnings;
+    if (level >= 0)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    ++err->pub.num_warnings;
+    (*cinfo->err->format_message)(cinfo, err->message);
+    if (err->pub.msg_code == JWRN_HIT_MARKER)
+        std::longjmp(err->jump, 1);
+    try {
+        const std::string text = err->message;
+        if (err->warnings.size() < kMaxWarnings &&
+            std::find(err->warnings.begin(), err->warnings.end(), text) == err->warnings.end())
+            err->warnings.push_back(text);
+    } catch (...) {
+        // Out of memory for a warning's text: the warning is dropped, the picture is not.
+    }
+    err->message[0] = '\0';
 }
 
 void jpegOutputMessage(j_common_ptr) {}
@@ -192,9 +215,26 @@ bool readPixels(Decoder& d, Bitmap& bitmap, std::uint8_t* rowBuffer)
 
 [[noreturn]] void failWith(const Decoder& d) { throw EInvalidGraphic(std::string("JPEG error: ") + d.err.message); }
 
+// Huffman coding gives every 8 x 8 block at least one bit in every scan that holds it, and a
+// file has at least one scan (in a progressive file the first scan of a component is its DC
+// scan, one symbol a block). So a file needs at least one bit for each block of its smallest
+// component: one that declares more is refused before the picture or libjpeg's coefficient
+// buffers are made.
+bool tooShortForItsBlocks(const jpeg_decompress_struct& cinfo, std::size_t size)
+{
+    if (cinfo.num_components <= 0)
+        return false;
+    std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        fewest = std::min(fewest, std::int64_t(component.width_in_blocks) * component.height_in_blocks);
+    }
+    return std::int64_t(size) * 8 < fewest;
+}
+
 } // namespace
 
-Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
+Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size, const ImageWarningSink& warning)
 {
     if (size == 0)
         throw EInvalidGraphic("JPEG error: Empty file");
@@ -207,19 +247,31 @@ Bitmap decodeJpeg(const std::uint8_t* data, std::size_t size)
         throw EInvalidGraphic("JPEG error: Invalid image dimensions");
     if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels)
         throw EInvalidGraphic("JPEG image is too large");
+    // Arithmetic coding can code a run of blocks in a small fraction of a bit each and, unlike
+    // Huffman coding, reads a marker inside its data as zeros without a warning: 33 bytes made
+    // libjpeg decode 8208 x 4596 pixels of grey for seconds. Such files are not read (IJG
+    // libjpeg 6b, browsers and most viewers do not read them either).
+    if (d.cinfo.arith_code)
+        throw EInvalidGraphic("JPEG error: Arithmetic-coded JPEG files are not supported");
+    if (tooShortForItsBlocks(d.cinfo, size))
+        throw EInvalidGraphic("JPEG error: The file is too short for a picture of " + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels");
     Bitmap bitmap(int(width), int(height), pf24bit);
     std::vector<std::uint8_t> rowBuffer(std::size_t(width) * 4);
     if (!readPixels(d, bitmap, rowBuffer.data()))
         failWith(d);
+    if (warning)
+        for (const std::string& text : d.err.warnings)
+            warning(text);
     return bitmap;
 }
 
-Bitmap readJpeg(Stream& stream)
+Bitmap readJpeg(Stream& stream, const ImageWarningSink& warning)
 {
     const std::int64_t count = stream.remaining();
     std::vector<std::uint8_t> data(std::size_t(std::max<std::int64_t>(count, 0)));
     stream.readBuffer(data.data(), std::int64_t(data.size()));
-    return decodeJpeg(data.data(), data.size());
+    return decodeJpeg(data.data(), data.size(), warning);
 }
 
 void JpegImage::draw(Canvas& canvas, const Rect& rect) const { bitmap_.draw(canvas, rect); }

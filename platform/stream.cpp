@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void Stream::readBuffer(void* buffer, std::int64_t count)
@@ -144,12 +146,35 @@ std::string systemReason()
     return std::strerror(errno);
 }
 
-std::filesystem::path temporaryPathFor(const std::filesystem::path& target)
+// A hidden name in folder, made from the target's name, the process and a counter.
+std::filesystem::path temporaryPathIn(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
     auto name = target.filename().string();
     name = "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    return target.parent_path() / name;
+    return folder / name;
+}
+
+std::filesystem::path systemTemporaryFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path("/tmp") : folder;
+}
+
+// Writes all of size bytes to the descriptor; false on an error (errno tells it).
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -164,10 +189,18 @@ FileStream::FileStream(const std::filesystem::path& path, Mode mode) : path_(pat
         if (!file_)
             throw EFOpenError("Cannot open file \"" + path.string() + "\". " + systemReason());
     } else {
-        tempPath_ = temporaryPathFor(path);
-        file_ = std::fopen(tempPath_.c_str(), "w+b");
-        if (!file_)
-            throw EFCreateError("Cannot create file \"" + path.string() + "\". " + systemReason());
+        target_ = resolveWriteTarget(path);
+        const bool device = target_.kind == WriteTarget::Kind::Device;
+        tempPath_ = temporaryPathIn(device ? systemTemporaryFolder() : target_.path.parent_path(), target_.path);
+        // Recorded before it exists, so that no moment is left in which a signal would miss it.
+        tempRecord_.emplace(tempPath_);
+        file_ = std::fopen(tempPath_.c_str(), "w+bx");
+        if (!file_) {
+            const std::string reason = systemReason();
+            tempPath_.clear();
+            tempRecord_.reset();
+            throw EFCreateError("Cannot create file \"" + path.string() + "\". " + reason);
+        }
     }
 }
 
@@ -220,6 +253,32 @@ std::int64_t FileStream::size() const
     return end;
 }
 
+void FileStream::copyIntoDevice()
+{
+    const std::string failure = "Cannot write file \"" + path_.string() + "\". ";
+    std::FILE* in = std::fopen(tempPath_.c_str(), "rb");
+    if (!in)
+        throw EWriteError(failure + systemReason());
+    // A named pipe waits here for its reader, as a shell's redirection does.
+    const int out = ::open(target_.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (out < 0) {
+        const std::string reason = systemReason();
+        std::fclose(in);
+        throw EWriteError(failure + reason);
+    }
+    std::uint8_t buffer[65536];
+    bool ok = true;
+    std::size_t n;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        ok = writeAll(out, buffer, n);
+    const std::string reason = ok ? std::string() : systemReason();
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok)
+        throw EWriteError(failure + (reason.empty() ? systemReason() : reason));
+}
+
 void FileStream::commit()
 {
     if (mode_ != Mode::Write || !file_)
@@ -230,15 +289,26 @@ void FileStream::commit()
     file_ = nullptr;
     if (!ok)
         throw EWriteError("Cannot write file \"" + path_.string() + "\". " + (reason.empty() ? systemReason() : reason));
-    std::error_code ec;
-    // A replaced file keeps its permissions.
-    const auto status = std::filesystem::status(path_, ec);
-    if (!ec && std::filesystem::exists(status))
-        std::filesystem::permissions(tempPath_, status.permissions(), ec);
-    std::filesystem::rename(tempPath_, path_, ec);
-    if (ec)
-        throw EWriteError("Cannot write file \"" + path_.string() + "\". " + ec.message());
+    if (target_.kind == WriteTarget::Kind::Device) {
+        copyIntoDevice();
+        std::error_code ec;
+        std::filesystem::remove(tempPath_, ec);
+    } else {
+        // A replaced file keeps its permissions, and its owner where the system allows it.
+        struct stat old {};
+        if (target_.kind == WriteTarget::Kind::PlainFile && ::stat(target_.path.c_str(), &old) == 0) {
+            if (::chown(tempPath_.c_str(), old.st_uid, old.st_gid) != 0) {
+                // Only the superuser may give a file away; the file is then ours.
+            }
+            ::chmod(tempPath_.c_str(), old.st_mode & 07777);
+        }
+        std::error_code ec;
+        std::filesystem::rename(tempPath_, target_.path, ec);
+        if (ec)
+            throw EWriteError("Cannot write file \"" + path_.string() + "\". " + ec.message());
+    }
     tempPath_.clear();
+    tempRecord_.reset();
 }
 
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path)

@@ -3,11 +3,18 @@
 //
 // FileStream opened for writing writes to a temporary file beside the target; commit()
 // renames it over the target. A stream destroyed without commit() removes the temporary
-// file, so a failed save never touches the old file.
+// file, so a failed save never touches the old file. What is at the target's path decides how
+// it is written (write_target.h): a symbolic link is written through to its file, a device or
+// a named pipe is written into at commit(), a read-only file or a folder is refused. The
+// temporary file is recorded for removal should a signal stop the program (temporary_files.h).
+
+#include "platform/temporary_files.h"
+#include "platform/write_target.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +96,9 @@ public:
     enum class Mode { Read, Write };
 
     // Read: opens an existing file (EFOpenError naming the file if it cannot).
-    // Write: creates a temporary file in the target's folder (EFCreateError if it cannot).
+    // Write: creates a temporary file in the target's folder, or in the system's temporary
+    // folder for a device or a named pipe (EFCreateError if it cannot, or when the target is
+    // refused: see write_target.h).
     FileStream(const std::filesystem::path& path, Mode mode);
     ~FileStream() override;
     FileStream(const FileStream&) = delete;
@@ -100,15 +109,20 @@ public:
     std::int64_t seek(std::int64_t offset, SeekOrigin origin) override;
     std::int64_t size() const override;
 
-    // Write mode: flushes, closes and renames the temporary file over the target.
-    // Throws EWriteError if any of that fails; the old target then stays as it was.
+    // Write mode: flushes, closes and renames the temporary file over the target (or copies it
+    // into a device or named pipe). Throws EWriteError if any of that fails; the old target
+    // then stays as it was.
     void commit();
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    void copyIntoDevice();
+
     std::filesystem::path path_;
+    WriteTarget target_;
     std::filesystem::path tempPath_;
+    std::optional<TemporaryFileRecord> tempRecord_;
     std::FILE* file_ = nullptr;
     Mode mode_;
     bool failed_ = false;

@@ -1,7 +1,10 @@
 #include "shapes/gradient_fill.h"
 
 #include "platform/canvas.h"
+#include "platform/mul_div.h"
 #include "shapes/shape_arithmetic.h"
+
+#include <QRegion>
 
 #include <array>
 #include <vector>
@@ -18,11 +21,12 @@ struct FillContext {
     int Hd;
 
     void rect(int a, int b, int c, int d) const { canvas.fillRect(t.map(Rect{a, b, c, d})); }
-    void ellipse(int a, int b, int c, int d) const { canvas.ellipse(t.map(Rect{a, b, c, d})); }
-    void roundRect(int a, int b, int c, int d, int cw, int ch) const
+    // The pixels a filled rectangle, ellipse or round rectangle with a clear pen covers.
+    QRegion rectShape(int a, int b, int c, int d) const { return canvas.rectRegion(t.map(Rect{a, b, c, d})); }
+    QRegion ellipseShape(int a, int b, int c, int d) const { return canvas.ellipseRegion(t.map(Rect{a, b, c, d})); }
+    QRegion roundRectShape(int a, int b, int c, int d, int cw, int ch) const
     {
-        const Rect r = t.map(Rect{a, b, c, d});
-        canvas.roundRect(r.left, r.top, r.right, r.bottom, t.scaleX(cw), t.scaleY(ch));
+        return canvas.roundRectRegion(t.map(Rect{a, b, c, d}), t.scaleX(cw), t.scaleY(ch));
     }
     // Points given as reals, each coordinate truncated.
     void polygon(std::initializer_list<std::array<double, 2>> points) const
@@ -36,13 +40,21 @@ struct FillContext {
 };
 
 using Step = void (*)(const FillContext&, int k);
+// The one figure step k of a nested fill paints, as a region.
+using StepShape = QRegion (*)(const FillContext&, int k);
 
+// A fill paints its steps in order, each over the ones before (step). The nested fills (boxes,
+// ellipses and round rectangles shrinking towards the middle) give their steps as shapes
+// instead: painting each step's shape without the next one's, a pixel gets the colour of the
+// last step that covers it, as painting every shape whole would give, but is painted once
+// rather than up to 256 times.
 struct FillRow {
     D direction;
     int (*steps)(int Wd, int Hd); // number of steps
     int (*divisor)(int Wd, int Hd);
     bool penClear;
-    Step step;
+    Step step = nullptr;
+    StepShape shape = nullptr;
 };
 
 int steps256(int, int) { return 256; }
@@ -64,16 +76,16 @@ Rect shrinkingBox(const FillContext& f, int k)
             truncate(f.Hd + 2 - (k + 1) * sy)};
 }
 
-void nestedRects(const FillContext& f, int k)
+QRegion nestedRects(const FillContext& f, int k)
 {
     const Rect r = shrinkingBox(f, k);
-    f.rect(r.left, r.top, r.right, r.bottom);
+    return f.rectShape(r.left, r.top, r.right, r.bottom);
 }
 
-void nestedEllipses(const FillContext& f, int k)
+QRegion nestedEllipses(const FillContext& f, int k)
 {
     const Rect r = shrinkingBox(f, k);
-    f.ellipse(r.left, r.top, r.right, r.bottom);
+    return f.ellipseShape(r.left, r.top, r.right, r.bottom);
 }
 
 void columnsToCentre(const FillContext& f, int k)
@@ -163,23 +175,21 @@ void uUp(const FillContext& f, int k)
 }
 
 // The boxes of vgdRCMix and vgdRCModulo, as a round rectangle or an ellipse.
-void roundOrEllipse(const FillContext& f, int k, bool round)
+QRegion roundOrEllipse(const FillContext& f, int k, bool round)
 {
     const double sx = f.Wd / 2.0 / 255.0, sy = f.Hd / 2.0 / 255.0;
     const int l = truncate(k * sx), t = truncate(k * sy), r = truncate(f.Wd - k * sx), b = truncate(f.Hd - 1 - k * sy);
-    if (!round) {
-        f.ellipse(l, t, r, b);
-        return;
-    }
+    if (!round)
+        return f.ellipseShape(l, t, r, b);
     const int cw = k == 0 ? 0 : truncate(f.Wd - 2 * k * sx) / 4;
     const int ch = k == 0 ? 0 : truncate(f.Hd - 2 * k * sy) / 4;
-    f.roundRect(l, t, r, b, cw, ch);
+    return f.roundRectShape(l, t, r, b, cw, ch);
 }
 
-void rcMix(const FillContext& f, int k) { roundOrEllipse(f, k, k <= 62); }
+QRegion rcMix(const FillContext& f, int k) { return roundOrEllipse(f, k, k <= 62); }
 
 // The flag turns at every k divisible by 10, k = 0 included: 0-9 round, 10-19 ellipses, ...
-void rcModulo(const FillContext& f, int k) { roundOrEllipse(f, k, (k / 10) % 2 == 0); }
+QRegion rcModulo(const FillContext& f, int k) { return roundOrEllipse(f, k, (k / 10) % 2 == 0); }
 
 void quatro(const FillContext& f, int k)
 {
@@ -234,12 +244,12 @@ constexpr std::array<FillRow, kFillDirectionCount> kFills{{
     {D::vgdDown, steps256, divisor255, false, bandsDown},
     {D::vgdLeft, steps256, divisor255, false, bandsRight},
     {D::vgdRight, steps256, divisor255, false, bandsRight},
-    {D::vgdRectOut, steps256, divisor255, true, nestedRects},
-    {D::vgdRectIn, steps256, divisor255, true, nestedRects},
+    {D::vgdRectOut, steps256, divisor255, true, nullptr, nestedRects},
+    {D::vgdRectIn, steps256, divisor255, true, nullptr, nestedRects},
     {D::vgdHorizCenter, stepsAcross, divisorAcross, true, columnsToCentre},
     {D::vgdVertCenter, stepsDown, divisorDown, true, rowsToCentre},
-    {D::vgdCircOut, steps256, divisor255, true, nestedEllipses},
-    {D::vgdCircIn, steps256, divisor255, true, nestedEllipses},
+    {D::vgdCircOut, steps256, divisor255, true, nullptr, nestedEllipses},
+    {D::vgdCircIn, steps256, divisor255, true, nullptr, nestedEllipses},
     {D::vgdNWSE, steps255, divisor255, true, [](const FillContext& f, int k) { diagonalBand(f, k, pNWSE, qNWSE); }},
     {D::vgdNESW, steps255, divisor255, true, [](const FillContext& f, int k) { diagonalBand(f, k, pNESW, qNESW); }},
     {D::vgdSENW, steps255, divisor255, true, [](const FillContext& f, int k) { diagonalBand(f, k, pSENW, qSENW); }},
@@ -248,8 +258,8 @@ constexpr std::array<FillRow, kFillDirectionCount> kFills{{
     {D::vgdULeft, steps256, divisor255, true, uLeft},
     {D::vgdUUp, steps256, divisor255, true, uUp},
     {D::vgdUDown, steps256, divisor255, true, uDown},
-    {D::vgdRCMix, steps256, divisor255, true, rcMix},
-    {D::vgdRCModulo, steps256, divisor255, true, rcModulo},
+    {D::vgdRCMix, steps256, divisor255, true, nullptr, rcMix},
+    {D::vgdRCModulo, steps256, divisor255, true, nullptr, rcModulo},
     {D::vgdQuatro, steps256, divisor255, true, quatro},
     {D::vgdDuo, steps256, divisor255, true, duo},
     {D::vgdLNE, steps256, divisor255, true, lNE},
@@ -306,9 +316,16 @@ void paintGradientFill(Canvas& canvas, TvelFillDirection direction, TColor brush
         canvas.pen.style = PenStyle::Clear;
     const int steps = row.steps(f.Wd, f.Hd);
     const int divisor = row.divisor(f.Wd, f.Hd);
+    QRegion next = row.shape && steps > 0 ? row.shape(f, 0) : QRegion();
     for (int k = 0; k < steps; ++k) {
         canvas.brush.color = gradientStepColor(start, end, k, divisor);
-        row.step(f, k);
+        if (!row.shape) {
+            row.step(f, k);
+            continue;
+        }
+        const QRegion shape = std::move(next);
+        next = k + 1 < steps ? row.shape(f, k + 1) : QRegion();
+        canvas.fillRegion(shape - next);
     }
     canvas.pen.style = PenStyle::Solid;
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 TAviPlayer::TAviPlayer(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
     connect(timer_, &QTimer::timeout, this, [this] {
@@ -20,23 +22,38 @@ bool TAviPlayer::open(const std::filesystem::path& path)
     stop();
     reader_.reset();
     shown_ = QImage();
+    haveAhead_ = false;
     framesShown_ = 0;
     update();
     if (path.empty())
         return false;
     try {
         reader_ = std::make_unique<VideoReader>(path);
-        // A frame lasts the stream's delay, in hundredths of a second.
-        timer_->setInterval(reader_->frameDelay() * 10);
+        haveAhead_ = readAhead();
         if (showNextFrame())
             return true;
     } catch (const std::exception&) {
         // Not playable: the window says so.
     }
     reader_.reset();
+    haveAhead_ = false;
     shown_ = QImage();
     update();
     return false;
+}
+
+bool TAviPlayer::readAhead()
+{
+    aheadWrapped_ = false;
+    try {
+        if (reader_->readFrame(ahead_, &aheadTime_))
+            return true;
+        reader_->seek(0);
+        aheadWrapped_ = true;
+        return reader_->readFrame(ahead_, &aheadTime_);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TAviPlayer::start()
@@ -51,20 +68,18 @@ bool TAviPlayer::isPlaying() const { return timer_->isActive(); }
 
 bool TAviPlayer::showNextFrame()
 {
-    if (!reader_)
+    if (!reader_ || !haveAhead_)
         return false;
-    try {
-        if (!reader_->readFrame(frame_)) {
-            reader_->seek(0);
-            if (!reader_->readFrame(frame_))
-                return false;
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    shown_ = frame_.toQImage().copy(); // the bitmap is read into again
+    shown_ = ahead_.toQImage().copy(); // the bitmap is read into again
+    const double shownTime = aheadTime_;
     ++framesShown_;
     update();
+    // The wait is the time to the next frame; after the last frame, the stream's frame delay.
+    haveAhead_ = readAhead();
+    double wait = reader_->frameDelay() / 100.0;
+    if (haveAhead_ && !aheadWrapped_ && aheadTime_ > shownTime)
+        wait = aheadTime_ - shownTime;
+    timer_->setInterval(int(std::clamp(wait * 1000.0, 10.0, 10000.0)));
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// TAviPlayer: the converters' preview of a video file, a small player on the same reading the
-// conversions use (VideoReader). It decodes one frame at a time, shows it fitted into the
-// control, waits the frame's time and starts again from the beginning at the end, so it never
-// holds more than one frame.
+// TAviPlayer: the converters' preview of a video file (and of the GIF the video converter wrote,
+// which FFmpeg's libraries read as well), a small player on the same reading the conversions use
+// (VideoReader). It decodes one frame ahead of the one it shows, shows each fitted into the
+// control, waits until the next frame's time (the stream's frame delay after the last frame) and
+// starts again from the beginning at the end, so it never holds more than two frames.
 //
 // The timing is a QTimer on the user-interface thread; tests step the player with
 // showNextFrame() instead of waiting.
@@ -43,9 +44,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Reads the frame after the one shown into ahead_ (the first again after the last).
+    bool readAhead();
+
     std::unique_ptr<VideoReader> reader_;
     QTimer* timer_ = nullptr;
-    Bitmap frame_;
+    Bitmap ahead_;
+    double aheadTime_ = 0;
+    bool haveAhead_ = false;
+    bool aheadWrapped_ = false; // ahead_ is the first frame again
     QImage shown_;
     int framesShown_ = 0;
 };

@@ -1,21 +1,50 @@
 #include "video/avi_to_gif_window.h"
 
-#include "editor/busy_cursor.h"
-#include "editor/preview_image.h"
-#include "gif/gif_image.h"
-#include "gif/gif_types.h"
-#include "platform/stream.h"
+#include "platform/exceptions.h"
+#include "platform/file_copy.h"
 #include "video/avi_player.h"
+#include "video/conversion/video_formats.h"
 #include "video/conversion/video_messages.h"
-#include "video/preview_size.h"
-#include "video/conversion/video_to_gif.h"
+#include "video/conversion/video_reader.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+
+namespace {
+
+QDoubleSpinBox* makeSeconds(QWidget* parent, const char* name, const char* zeroText, double maximum)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setDecimals(2);
+    box->setRange(0, maximum);
+    box->setSingleStep(1);
+    if (zeroText)
+        box->setSpecialValueText(zeroText);
+    return box;
+}
+
+QStringList openFilters()
+{
+    QStringList filters;
+    for (const VideoFileFilter& filter : videoFileFilters())
+        filters << QString::fromStdString(filterText(filter));
+    return filters;
+}
+
+} // namespace
 
 Tavi2gifF::Tavi2gifF(QWidget* parent, ConverterHooks hooks)
     : TConverterWindow("avi2gifF", videomsg::AviToGifCaption, parent, std::move(hooks))
@@ -31,16 +60,44 @@ Tavi2gifF::Tavi2gifF(QWidget* parent, ConverterHooks hooks)
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
 
+    EditStart = makeSeconds(this, "EditStart", nullptr, 1e6);
+    EditDuration = makeSeconds(this, "EditDuration", videomsg::ToTheEnd, 1e6);
+    EditFps = makeSeconds(this, "EditFps", videomsg::EveryFrame, 1000);
+    EditWidth = new QSpinBox(this);
+    EditWidth->setObjectName("EditWidth");
+    EditWidth->setRange(0, 65535);
+    EditWidth->setSingleStep(16);
+    EditWidth->setSpecialValueText(videomsg::OwnWidth);
+    auto* part = new QFormLayout;
+    part->addRow(videomsg::StartLabel, EditStart);
+    part->addRow(videomsg::DurationLabel, EditDuration);
+    auto* rate = new QFormLayout;
+    rate->addRow(videomsg::FpsLabel, EditFps);
+    rate->addRow(videomsg::WidthLabel, EditWidth);
+    auto* choices = new QHBoxLayout;
+    choices->addLayout(part);
+    choices->addLayout(rate);
+
+    GIFPlayer = new TAviPlayer(PanelGIF);
+    GIFPlayer->setObjectName("GIFPlayer");
+    addGifView(GIFPlayer);
+    LabelWarning = new QLabel(this);
+    LabelWarning->setObjectName("LabelWarning");
+    LabelWarning->setWordWrap(true);
+    LabelWarning->setStyleSheet("color: #a00000");
+    LabelWarning->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PanelAVI, 1);
+    layout->addLayout(choices);
     layout->addLayout(makeButtonRow(ButtonOpen, ButtonConvert, ButtonSave));
     layout->addWidget(PanelGIF, 1);
+    layout->addWidget(LabelWarning);
     layout->addWidget(ProgressBar);
 
-    // AVI as the converter has always read, and the containers people have today.
-    OpenDialog = makeFileDialog("OpenDialog", "Open AVI file", false, "avi",
-                                {"AVI file (*.avi)", "Video files (*.avi *.mp4 *.mkv *.webm *.mov *.m4v *.mpg *.mpeg)",
-                                 "All files (*)"});
+    // Every file FFmpeg's libraries open, with AVI (as the converter has always read) among the
+    // common kinds.
+    OpenDialog = makeFileDialog("OpenDialog", "Open AVI file", false, "avi", openFilters());
     SaveDialog = makeFileDialog("SaveDialog", "Save GIF file", true, "gif", {"GIF Image (*.gif)"});
 
     connect(ButtonOpen, &QPushButton::clicked, this, &Tavi2gifF::OpenAVIClick);
@@ -54,12 +111,27 @@ Tavi2gifF::~Tavi2gifF()
     clearGif();
 }
 
+VideoToGifOptions Tavi2gifF::chosenOptions() const
+{
+    VideoToGifOptions options; // the web palette with Floyd-Steinberg dithering
+    options.method = rdWebPalette;
+    options.dither = dtFloydSteinberg;
+    options.startSeconds = EditStart->value();
+    options.durationSeconds = EditDuration->value();
+    options.framesPerSecond = EditFps->value();
+    options.width = EditWidth->value();
+    options.optimize = true;
+    return options;
+}
+
 void Tavi2gifF::clearGif()
 {
-    if (gif_)
-        gif_->StopPainters();
+    GIFPlayer->open({});
     GIFPicture->clearPicture();
-    gif_.reset();
+    showGifView(GIFPicture);
+    gifFile_.clear();
+    gifFolder_.reset();
+    conversion_ = VideoConversion();
 }
 
 void Tavi2gifF::OpenAVIClick()
@@ -74,16 +146,12 @@ void Tavi2gifF::OpenAVIClick()
 void Tavi2gifF::openVideo(const QString& path)
 {
     fileName_ = path;
-    if (showVideo(path)) {
-        // The window grows to show the video, and the GIF made of it, at their size.
-        const QSize size = previewSize(Animate->currentFrame().width(), Animate->currentFrame().height());
-        Animate->setMinimumSize(size);
-        GIFPicture->setMinimumSize(size);
-        adjustSize();
-    }
+    if (showVideo(path))
+        fitToScreen(Animate->currentFrame().size());
     ButtonConvert->setEnabled(true);
     ButtonConvert->setFocus();
     ButtonSave->setEnabled(false);
+    LabelWarning->hide();
     clearGif();
 }
 
@@ -101,36 +169,47 @@ void Tavi2gifF::ConvertClick()
 void Tavi2gifF::convert()
 {
     ButtonSave->setEnabled(false);
+    LabelWarning->hide();
     clearGif();
     const ConversionRun run(*this, ButtonConvert, ButtonOpen,
                             [this] { ProgressBar->setValue(ProgressBar->minimum()); });
 
-    VideoToGifOptions options; // the web palette with Floyd-Steinberg dithering
-    options.method = rdWebPalette;
-    options.dither = dtFloydSteinberg;
-    auto gif = std::make_unique<TGIFImage>();
-    const bool completed = convertVideoToGifImage(fileName_.toStdString(), *gif, options, [&](const VideoProgress& p) {
-        const std::int64_t total = std::max<std::int64_t>(p.frames, p.frame);
-        ProgressBar->setValue(total > 0 ? int(p.frame * 100 / total) : 0);
-        if (p.reduced) {
-            GIFPicture->showBitmap(*p.reduced);
-            GIFPicture->repaint();
-        }
-        QCoreApplication::processEvents();
-        return !abort_;
-    });
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        throw Exception(videomsg::NoTemporaryFolder);
+    const std::filesystem::path file = folder->filePath("converted.gif").toStdString();
+    const VideoConversion done =
+        convertVideoToGifFile(fileName_.toStdString(), file, chosenOptions(), [&](const VideoProgress& p) {
+            const std::int64_t total = std::max<std::int64_t>(p.frames, p.frame);
+            ProgressBar->setValue(total > 0 ? int(p.frame * 100 / total) : 0);
+            if (p.reduced) {
+                GIFPicture->showBitmap(*p.reduced);
+                GIFPicture->repaint();
+            }
+            QCoreApplication::processEvents();
+            return !abort_;
+        });
     GIFPicture->clearPicture();
-    if (!completed)
+    if (!done)
         return;
-    gif_ = std::move(gif);
-    GIFPicture->play(*gif_);
+    gifFolder_ = std::move(folder);
+    gifFile_ = file;
+    conversion_ = done;
+    if (const std::string warning = done.warning(); !warning.empty()) {
+        LabelWarning->setText(QFileInfo(fileName_).fileName() + ": " + QString::fromStdString(warning));
+        LabelWarning->show();
+    }
+    if (GIFPlayer->open(gifFile_)) {
+        showGifView(GIFPlayer);
+        GIFPlayer->start();
+    }
     ButtonSave->setEnabled(true);
     ButtonSave->setFocus();
 }
 
 void Tavi2gifF::SaveGIFClick()
 {
-    if (!gif_ || converting_)
+    if (gifFile_.empty() || converting_)
         return;
     // The video's name with ".gif" proposed.
     const QString chosen = askSaveFile(fileName_, "gif");
@@ -138,14 +217,7 @@ void Tavi2gifF::SaveGIFClick()
         return;
     try {
         BusyCursor busy;
-        gif_->StopPainters();
-        gif_->Optimize(TGIFOptimizeSteps(1u << osCrop | 1u << osMerge | 1u << osCleanup | 1u << osSortColorMaps),
-                       rdNone, dtNearest, 8);
-        gif_->MergeColorMaps();
-        MemoryStream data;
-        gif_->SaveToStream(data);
-        writeFileAtomically(chosen.toStdString(), data.memory(), std::size_t(data.size()));
-        GIFPicture->play(*gif_);
+        copyFileAtomically(gifFile_, chosen.toStdString());
     } catch (const std::exception& e) {
         reportError(e);
     }

@@ -1,24 +1,31 @@
 #include "video/converter_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_defaults.h"
 #include "gif/gif_types.h"
 #include "video/avi_player.h"
+#include "video/conversion/video_error.h"
 #include "video/conversion/video_messages.h"
-#include "video/preview_size.h"
+#include "widgets/preview_image.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The least a preview shows; larger pictures are scaled down to the room the window has.
+const QSize kLeastPreview(160, 120);
 
 QFrame* makePanel(const char* name, const QString& heading, QLabel*& label, QWidget* parent)
 {
@@ -40,7 +47,7 @@ TConverterWindow::TConverterWindow(const char* objectName, const char* caption, 
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    resize(460, 520);
+    resize(480, 560);
     // Animations in the converters paint straight onto their controls.
     GIFDefaults().PaintOptions |= paintOption(poDirect);
 
@@ -48,16 +55,19 @@ TConverterWindow::TConverterWindow(const char* objectName, const char* caption, 
     LabelGIF->setObjectName("LabelGIF");
     GIFPicture = new TPreviewImage(PanelGIF);
     GIFPicture->setObjectName("GIFPicture");
-    GIFPicture->setMinimumSize(previewSize(0, 0));
+    GIFPicture->setMinimumSize(kLeastPreview);
+    GIFPicture->setFitted(true);
+    gifStack_ = new QStackedLayout;
+    gifStack_->addWidget(GIFPicture);
     auto* gifLayout = new QVBoxLayout(PanelGIF);
     gifLayout->addWidget(LabelGIF);
-    gifLayout->addWidget(GIFPicture, 1);
+    gifLayout->addLayout(gifStack_, 1);
 
     PanelAVI = makePanel("PanelAVI", "AVI animation", LabelAVI, this);
     LabelAVI->setObjectName("LabelAVI");
     Animate = new TAviPlayer(PanelAVI);
     Animate->setObjectName("Animate");
-    Animate->setMinimumSize(previewSize(0, 0));
+    Animate->setMinimumSize(kLeastPreview);
     PanelAVICaption = new QLabel(PanelAVI);
     PanelAVICaption->setObjectName("PanelAVICaption");
     PanelAVICaption->setAlignment(Qt::AlignCenter);
@@ -127,8 +137,39 @@ bool TConverterWindow::showVideo(const QString& path)
     }
     Animate->stop();
     aviStack_->setCurrentWidget(PanelAVICaption);
-    PanelAVICaption->setText(videomsg::CannotPreview);
+    PanelAVICaption->setText(QString::fromStdString(textForKind(videomsg::CannotPreview, path.toStdString())));
     return false;
+}
+
+void TConverterWindow::addGifView(QWidget* view) { gifStack_->addWidget(view); }
+
+void TConverterWindow::showGifView(QWidget* view) { gifStack_->setCurrentWidget(view); }
+
+void TConverterWindow::fitToScreen(QSize picture)
+{
+    if (picture.isEmpty())
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // What the window needs besides its two previews, as laid out with the least previews; the
+    // window's frame is left room for too.
+    const QSize least = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int otherWidth = std::max(0, least.width() - kLeastPreview.width());
+    const int otherHeight = std::max(0, least.height() - 2 * kLeastPreview.height());
+    const QSize room(available.width() - frame.width() - otherWidth,
+                     (available.height() - frame.height() - otherHeight) / 2);
+    QSize shown = picture;
+    if (shown.width() > room.width() || shown.height() > room.height())
+        shown.scale(room, Qt::KeepAspectRatio);
+    shown = shown.expandedTo(kLeastPreview);
+    const QSize wanted(std::max(least.width(), shown.width() + otherWidth), otherHeight + 2 * shown.height());
+    resize(wanted.boundedTo(available.size() - frame));
+    // Back on the screen when it was moved partly off it.
+    const QRect placed = frameGeometry();
+    if (!available.contains(placed))
+        move(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width())),
+             std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height())));
 }
 
 void TConverterWindow::clearVideo()

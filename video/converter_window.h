@@ -1,7 +1,12 @@
 #pragma once
 // TConverterWindow: what the two video converter windows share — a panel that plays the
-// animated GIF, a panel that plays the AVI (or says "Cannot preview AVI"), a progress bar, the
-// open and save dialogs, and the run of a conversion on the user-interface thread.
+// animated GIF, a panel that plays the AVI (or says "Cannot preview AVI", naming the kind of the
+// file), a progress bar, the open and save dialogs, and the run of a conversion on the
+// user-interface thread.
+//
+// Size: the window stays within the screen whatever it shows. Both previews scale a larger
+// picture down into themselves; opening a picture resizes the window so that it shows at its
+// size where the screen has room for two of it (fitToScreen).
 //
 // A conversion lets pending events through after every frame. While it runs (ConversionRun),
 // "Abort" stands in place of the button that started it, "Open ..." is disabled so that it
@@ -58,6 +63,12 @@ protected:
     // Plays the video in the AVI panel; when it cannot be played, the panel says so. Returns
     // whether it plays.
     bool showVideo(const QString& path);
+    // Another view of the GIF panel beside GIFPicture (shown by showGifView).
+    void addGifView(QWidget* view);
+    void showGifView(QWidget* view);
+    // Resizes the window for two previews of picture's size, within the available screen; the
+    // previews scale the picture down when the room is smaller.
+    void fitToScreen(QSize picture);
     // Empties the AVI panel (no file, no caption).
     void clearVideo();
     // Shows the error of a command.
@@ -87,4 +98,5 @@ protected:
 
 private:
     QStackedLayout* aviStack_ = nullptr;
+    QStackedLayout* gifStack_ = nullptr;
 };

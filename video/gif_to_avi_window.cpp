@@ -1,6 +1,5 @@
 #include "video/gif_to_avi_window.h"
 
-#include "editor/preview_image.h"
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
@@ -8,7 +7,7 @@
 #include "video/avi_player.h"
 #include "video/conversion/gif_to_avi.h"
 #include "video/conversion/video_messages.h"
-#include "video/preview_size.h"
+#include "widgets/preview_image.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -74,10 +73,8 @@ bool Tgif2aviF::openGif(const QString& path)
     if (read.Image->GetEmpty())
         return false;
     gif_ = std::move(read.Image);
-    // The window grows to show the animation at its size.
-    GIFPicture->setMinimumSize(previewSize(gif_->GetWidth(), gif_->GetHeight()));
-    Animate->setMinimumSize(GIFPicture->minimumSize());
-    adjustSize();
+    // The window grows to show the animation at its size, within the screen.
+    fitToScreen(QSize(gif_->GetWidth(), gif_->GetHeight()));
     GIFPicture->play(*gif_);
     fileName_ = path;
     ButtonSave->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "draw/model/color_text.h"
 
+#include "platform/ascii_case.h"
 #include "platform/integer_text.h"
 
 #include <array>
@@ -35,26 +36,15 @@ constexpr std::array<NamedColor, 25> kSystemColors{{
     {"clInfoText", clBlack},          {"clInfoBk", 0xE1FFFF},
 }};
 
-bool sameNameIgnoringCase(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 } // namespace
 
 std::optional<TColor> colorFromText(const std::string& text)
 {
     for (const auto& c : kPlainColors)
-        if (sameNameIgnoringCase(text, c.name))
+        if (equalsIgnoringAsciiCase(text, c.name))
             return c.value;
     for (const auto& c : kSystemColors)
-        if (sameNameIgnoringCase(text, c.name))
+        if (equalsIgnoringAsciiCase(text, c.name))
             return c.value;
     const auto number = parseIntegerText(text);
     if (!number)

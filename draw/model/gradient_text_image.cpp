@@ -1,7 +1,7 @@
 #include "draw/model/gradient_text_image.h"
 
-#include "draw/model/mul_div.h"
 #include "draw/model/qt_color.h"
+#include "platform/mul_div.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -88,7 +88,7 @@ TColor gradientStep(TColor begin, TColor end, int k, int d)
     const auto channel = [&](int shift) {
         const int b = int((begin >> shift) & 0xFF);
         const int e = int((end >> shift) & 0xFF);
-        return TColor(unsigned(b + safeMulDiv(k, e - b, d)) & 0xFFu) << shift;
+        return TColor(unsigned(b + mulDiv(k, e - b, d)) & 0xFFu) << shift;
     };
     return channel(0) | channel(8) | channel(16);
 }
@@ -100,12 +100,12 @@ void fillGradient(QImage& image, TColor begin, TColor end, TGradientStyle style)
     switch (style) {
     case TGradientStyle::gsHorizontal:
         for (int k = 0; k < 256; ++k)
-            fillBox(image, safeMulDiv(k, w, 256), 0, safeMulDiv(k + 1, w, 256), h,
+            fillBox(image, mulDiv(k, w, 256), 0, mulDiv(k + 1, w, 256), h,
                     toQRgb(gradientStep(begin, end, k, 255)));
         break;
     case TGradientStyle::gsVertical:
         for (int k = 0; k < 256; ++k)
-            fillBox(image, 0, safeMulDiv(k, h, 256), w, safeMulDiv(k + 1, h, 256),
+            fillBox(image, 0, mulDiv(k, h, 256), w, mulDiv(k + 1, h, 256),
                     toQRgb(gradientStep(begin, end, k, 255)));
         break;
     case TGradientStyle::gsRectangle:

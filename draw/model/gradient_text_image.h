@@ -9,7 +9,7 @@
 //    still takes one line and widens the result); the picture and the control take the
 //    measured size.
 // 3. The picture is filled with the gradient from the begin colour to the end colour, per
-//    channel begin + safeMulDiv(k, end − begin, d) modulo 256, in steps k = 0..d:
+//    channel begin + mulDiv(k, end − begin, d) modulo 256, in steps k = 0..d:
 //    - gsHorizontal: 256 vertical bands, band k from x = mulDiv(k, w, 256) to mulDiv(k + 1, w, 256);
 //    - gsVertical: the same with horizontal bands;
 //    - gsRectangle: nested rectangles for k = 1..256 from (k·w/510, k·h/510) to
@@ -18,7 +18,7 @@
 //      the colours run from the top and the bottom edge toward the middle;
 //    - gsHorizCenter: the same with columns, n = w div 2.
 //    For a centre style on a text less than 2 pixels high (or wide) n is 0 and every step is
-//    begin − 1 per channel (safeMulDiv's −1), not a division by zero.
+//    begin − 1 per channel (mulDiv's −1), not a division by zero.
 // 4. A mask is filled white and the text drawn on it in the font's colour, without
 //    antialiasing, wrapped and aligned as measured. Where the mask is black the gradient stays;
 //    every other pixel takes the mask's colour. So a black font shows the gradient through its

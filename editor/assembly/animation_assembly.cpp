@@ -7,7 +7,7 @@
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_animation_optimization.h"
 #include "gif/gif_sub_image.h"
 #include "gif/gif_types.h"
 #include "platform/stream.h"

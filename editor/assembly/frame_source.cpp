@@ -5,9 +5,11 @@
 #include "gif/gif_image_list.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_sub_image.h"
+#include "platform/ascii_case.h"
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
 #include "platform/image_file.h"
+#include "platform/rounding.h"
 #include "platform/stream.h"
 
 #include <algorithm>
@@ -20,16 +22,7 @@ namespace {
 int roundedScale(int numerator, int denominator, int length)
 {
     const double value = double(numerator) / double(denominator) * double(length);
-    return int(std::nearbyint(value));
-}
-
-std::string lowerExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return ext;
+    return int(roundHalfEven(value));
 }
 
 // text with its "%s" replaced by the quoted file name.
@@ -80,7 +73,7 @@ const std::vector<std::string>& framePictureExtensions()
 bool isFramePictureFile(const std::filesystem::path& path)
 {
     const auto& known = framePictureExtensions();
-    return std::find(known.begin(), known.end(), lowerExtension(path)) != known.end();
+    return std::find(known.begin(), known.end(), asciiLowered(path.extension().string())) != known.end();
 }
 
 std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
@@ -122,7 +115,7 @@ void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const 
 
 bool isGifFile(const std::filesystem::path& path)
 {
-    return lowerExtension(path) == ".gif";
+    return asciiLowered(path.extension().string()) == ".gif";
 }
 
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
@@ -133,7 +126,7 @@ std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::p
     if (!isFramePictureFile(path))
         return std::nullopt;
     std::vector<SourceFrame> frames;
-    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path); }), -1});
+    frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});
     return frames;
 }
 

@@ -67,7 +67,7 @@ bool isGifFile(const std::filesystem::path& path);
 // Loads a picture file for new frames by its extension (any letter case): ".gif" every frame its
 // animation shows (readAnimationFrames); ".png", ".webp", ".jpg"/".jpeg", ".ico" and ".bmp" one
 // frame without a delay (loadImageFile). Other extensions give no frames. Errors are raised with
-// texts naming the file.
+// texts naming the file; warning (when set) receives the warnings of a damaged file that was read.
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
                                                         const FileWarningSink& warning = {});
 

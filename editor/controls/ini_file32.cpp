@@ -1,5 +1,6 @@
 #include "editor/controls/ini_file32.h"
 
+#include "platform/ascii_case.h"
 #include "platform/exceptions.h"
 #include "platform/integer_text.h"
 #include "platform/stream.h"
@@ -21,18 +22,6 @@ std::string trimmed(const std::string& s)
     while (last > first && isBlank(s[last - 1]))
         --last;
     return s.substr(first, last - first);
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameTextIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 bool isHeader(const std::string& line)
@@ -120,7 +109,7 @@ int TIniFile32::findSection(const std::string& section) const
 {
     const std::string header = "[" + section + "]";
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (sameTextIgnoringCase(lines_[i], header))
+        if (equalsIgnoringAsciiCase(lines_[i], header))
             return int(i);
     return -1;
 }
@@ -164,7 +153,8 @@ void TIniFile32::WriteString(const std::string& section, const std::string& key,
     // Names that could never be found again would make every write add another line.
     if (hasLineBreak(section))
         throw Exception("Invalid section name for settings file \"" + fileName_.string() + "\".");
-    if (key.find('=') != std::string::npos || hasLineBreak(key) || trimmed(key) != key)
+    if (key.find('=') != std::string::npos || hasLineBreak(key) || trimmed(key) != key ||
+        (!key.empty() && key.front() == '['))
         throw Exception("Invalid key name \"" + key + "\" for settings file \"" + fileName_.string() + "\".");
     if (hasLineBreak(value))
         throw Exception("Invalid value for key \"" + key + "\" in settings file \"" + fileName_.string() + "\".");

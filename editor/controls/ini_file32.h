@@ -45,7 +45,8 @@ public:
     // inserting it before the next header (after any blank lines that end the section), or
     // appending a new section. An empty key adds nothing but a missing section's header.
     // Raises Exception for a section or value with a line break or a key that could not be
-    // read back (one with "=", a line break or blanks at its ends); raises an EStreamError
+    // read back (one with "=", a line break or blanks at its ends, or one starting with "[",
+    // whose line reads as a header when the value ends with "]"); raises an EStreamError
     // naming the file when the file cannot be read or written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);

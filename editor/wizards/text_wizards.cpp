@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using wizard_math::roundRatio;
 
 namespace {
 
@@ -82,7 +81,7 @@ bool textStep(int number, const WizardStep& s, Bitmap& O)
         break;
     case 89:
         c.font = text.font;
-        c.textOut(s.W + X - int(roundRatio(std::int64_t(s.k) * s.W, s.N)), Y, first);
+        c.textOut(s.W + X - int(roundedQuotient(std::int64_t(s.k) * s.W, s.N)), Y, first);
         break;
     case 90:
         c.font = text.font;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <numbers>
 
-using wizard_math::roundRatio;
 using wizard_math::roundReal;
 
 namespace {
@@ -167,7 +166,7 @@ bool transitionStep(int number, const WizardStep& s, Bitmap& O)
     }
     case 5:
         copyPicture(O, S);
-        copyOver(O, T, Rect{0, 0, int(roundRatio(std::int64_t(k) * W, N)), H});
+        copyOver(O, T, Rect{0, 0, int(roundedQuotient(std::int64_t(k) * W, N)), H});
         return true;
     case 6:
         copyPicture(O, S);
@@ -280,7 +279,7 @@ bool transitionStep(int number, const WizardStep& s, Bitmap& O)
     case 25:
     case 26:
     case 27: {
-        const int a = int(roundRatio(std::int64_t(k) * H, N));
+        const int a = int(roundedQuotient(std::int64_t(k) * H, N));
         if (number == 25 || (number == 27 && s.pass == 1)) {
             // The picture moves up; T enters from below.
             copyRows(O, 0, S, a, H - a);
@@ -296,7 +295,7 @@ bool transitionStep(int number, const WizardStep& s, Bitmap& O)
     case 28:
     case 29:
     case 30: {
-        const int a = int(roundRatio(std::int64_t(k) * W, N));
+        const int a = int(roundedQuotient(std::int64_t(k) * W, N));
         if (number == 28 || (number == 30 && s.pass == 1)) {
             copyColumns(O, 0, S, a, W - a);
             copyColumns(O, W - a, T, 0, a);
@@ -328,8 +327,8 @@ bool transitionStep(int number, const WizardStep& s, Bitmap& O)
         const bool grow = number <= 57;
         const std::int64_t num = grow ? k : 10 * std::int64_t(N) - 9 * k;
         const std::int64_t den = grow ? N : 10 * std::int64_t(N);
-        const int w = int(roundRatio(num * W, den));
-        const int h = int(roundRatio(num * H, den));
+        const int w = int(roundedQuotient(num * W, den));
+        const int h = int(roundedQuotient(num * H, den));
         copyPicture(O, S);
         if (w <= 0 || h <= 0)
             return true; // nothing to draw: the resampler never sees an empty size

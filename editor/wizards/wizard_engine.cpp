@@ -30,23 +30,10 @@ bool needsFirstLine(int number) { return number == 87 || number == 88 || number 
 
 namespace wizard_math {
 
-std::int64_t roundRatio(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    std::int64_t r = a % b;
-    if (r < 0) { // floor division
-        q -= 1;
-        r += b;
-    }
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
 int roundReal(double x)
 {
     const double limited = std::clamp(x, -2147483648.0, 2147483647.0);
-    return int(effects::roundHalfEven(limited));
+    return int(roundHalfEven(limited));
 }
 
 } // namespace wizard_math

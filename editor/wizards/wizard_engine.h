@@ -2,9 +2,11 @@
 // The wizard engine: a run of frames made from the current frame S and the frame after it T.
 //
 // The engine is the one place that computes wizard frames; the editor, zoetra-cli and the tests
-// call it alike. Every step rewrites the output bitmap O (the editor's work bitmap) from S and T,
-// so a step never shows pixels of an earlier step or command; O's canvas keeps its font, pen and
-// brush from step to step and from run to run, which the Grow text wizard relies on.
+// call it alike. Every step writes the output bitmap O (the editor's work bitmap) from S and T,
+// so no step shows pixels of an earlier command; the effects that read S and write O and leave
+// some pixels as they were (Smooth Rotate's margins, the squeezes' sides) show there what the
+// step before left, the first step starting from S. O's canvas keeps its font, pen and brush
+// from step to step and from run to run, which the Grow text wizard relies on.
 //
 // A run makes settings.frameCount frames, twice as many for the two-pass wizards (there and
 // back), and hands each to the caller as soon as it is made. The caller may stop the run after

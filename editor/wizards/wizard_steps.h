@@ -6,6 +6,7 @@
 #include "editor/wizards/wizard_settings.h"
 #include "effects/paint_fx.h"
 #include "platform/bitmap.h"
+#include "platform/rounding.h"
 
 #include <cstdint>
 
@@ -39,9 +40,8 @@ bool wizardStepsBuilt(const WizardEntry& entry);
 
 namespace wizard_math {
 
-// round(a / b) with halves to even, exactly, for b > 0 (a of any sign).
-std::int64_t roundRatio(std::int64_t a, std::int64_t b);
-// round(x), halves to even; x finite.
+// Ratios round(a / b) are roundedQuotient (platform/rounding.h), exact with halves to even.
+// round(x), halves to even, limited to the range of int; x finite.
 int roundReal(double x);
 
 } // namespace wizard_math

@@ -52,12 +52,17 @@ inline constexpr const char* UnknownSeverity = "Severity %d";
 
 // The warning box: one entry per distinct warning, each as
 //   Source:   class\nSeverity: name\nMessage:  text
-// with RepeatedTimes after the message when it came more than once.
+// with the images it concerns before the text and RepeatedTimes after it when it came more often.
 inline constexpr const char* WarningTitle = "GIF Warning:";
 inline constexpr const char* WarningSource = "Source:   ";
 inline constexpr const char* WarningSeverity = "Severity: ";
 inline constexpr const char* WarningMessage = "Message:  ";
 inline constexpr const char* RepeatedTimes = " (%d times)";
+// The images a warning concerns, before its message: "Image 78: " (ImageNode), "Images 3, 7 and
+// 12: ", "Images 3, 7, 12, 15, 20, 22 and 34 more: ".
+inline constexpr const char* ImagesWord = "Images";
+inline constexpr const char* AndLast = " and %d";
+inline constexpr const char* AndMore = " and %d more";
 inline constexpr const char* Aborted = "GIF Aborted";
 inline constexpr const char* AllButton = "All";
 

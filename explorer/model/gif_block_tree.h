@@ -42,6 +42,8 @@ struct GIFBlockNode {
     std::string summary;
     // The object shown when the node is selected (owned by the image).
     TGIFObject* object = nullptr;
+    // What reading found wrong in this block (attachWarnings, read_warnings.h); empty when nothing.
+    std::vector<std::string> warnings;
     std::vector<GIFBlockNode> children;
 };
 

@@ -1,5 +1,7 @@
 #include "explorer/model/palette_grid.h"
 
+#include "platform/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ PaletteGrid paletteGrid(int colors, int width, int height)
     if (grid.count == 0 || width <= 0 || height <= 0)
         return grid;
     // Halves to even, as the rest of the program rounds; sqrt of a count is never a half.
-    grid.rows = int(std::nearbyint(std::sqrt(double(grid.count))));
+    grid.rows = int(roundHalfEven(std::sqrt(double(grid.count))));
     grid.columns = (grid.count + grid.rows - 1) / grid.rows;
     grid.cellHeight = height / grid.rows;
     grid.cellWidth = width / grid.columns;

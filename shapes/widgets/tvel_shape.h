@@ -6,8 +6,8 @@
 //
 // The control paints through the shapes library's paintShape into a bitmap of its own size and
 // shows the pixels the shape covers; the rest of the control lets its parent show through.
-// paintTo() draws the same picture, scaled and offset, onto any canvas (the Draw window burns
-// shapes into frames with it); the selection marker is never part of it.
+// paintTo() draws the same picture, scaled and offset, onto any canvas (for burning a shape into
+// a frame); the selection marker is never part of it.
 //
 // Setters ignore an unchanged value and otherwise store it and repaint. A control never becomes
 // smaller than kMinimumSize on either side, also while it is dragged to a negative size.

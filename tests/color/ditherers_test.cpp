@@ -208,6 +208,32 @@ TEST(Ditherers, KernelsAndTheirMirroring)
     }
 }
 
+// The virtual SpreadError of the 5 x 3 family adds error x weight at the kernel's offsets, in
+// scan direction (mirrored on right-to-left rows), and nothing for an error of 0.
+TEST(Ditherers, FiveByThreeSpreadErrorFollowsTheKernel)
+{
+    TMonochromeLookup lookup;
+    for (const auto& k : kKernels) {
+        if (k.method != dtStucki && k.method != dtSierra && k.method != dtJaJuNi)
+            continue;
+        auto engine = makeDitherer(k.method, 8, lookup);
+        auto& d = dynamic_cast<T5by3Ditherer&>(*engine);
+        EXPECT_EQ(d.divisor(), k.divisor);
+        for (const int direction : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << "method " << int(k.method) << ", direction " << direction);
+            if (d.ScanDirection() != direction)
+                d.StartNextRow();
+            ASSERT_EQ(d.ScanDirection(), direction);
+            std::int32_t rows[3][7] = {}; // offsets -3..+3 around the pixel in each row
+            d.SpreadError(&rows[0][3], &rows[1][3], &rows[2][3], 0);
+            d.SpreadError(&rows[0][3], &rows[1][3], &rows[2][3], 10);
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    EXPECT_EQ(rows[dy][3 + dx * direction], 10 * k.weights[dy][dx + 3]) << "row " << dy << ", offset " << dx;
+        }
+    }
+}
+
 TEST(Ditherers, OnePixelWideImages)
 {
     for (int m = dtNearest; m <= dtBurkes; ++m) {

@@ -1,6 +1,5 @@
 #include "draw/grad_text.h"
 #include "draw/model/gradient_text_image.h"
-#include "draw/model/mul_div.h"
 
 #include "tests/draw/control_test_support.h"
 
@@ -13,26 +12,6 @@
 #include <functional>
 
 namespace {
-
-TEST(SafeMulDiv, RoundsToNearestAndGivesMinusOneForNoDivisor)
-{
-    struct Case {
-        int a, b, c, expected;
-    };
-    const Case cases[] = {
-        {5, 3, 2, 8},      // 7.5 rounds away from zero
-        {-5, 3, 2, -8},
-        {5, -3, -2, 8},
-        {1, 100, 256, 0},  // 0.39
-        {2, 100, 256, 1},  // 0.78
-        {255, 200, 255, 200},
-        {7, 9, 0, -1},     // no divisor
-        {0, 9, 0, -1},
-        {0x7FFFFFFF, 4, 1, -1}, // beyond 32 bits
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(safeMulDiv(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
-}
 
 TEST(GradTextLines, JoinWithCarriageReturnsAndSplitAtAnyLineBreak)
 {

@@ -1,6 +1,6 @@
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/assembly/animation_assembly.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/main_window.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -288,6 +289,39 @@ TEST_F(AnimationAssemblyTest, StopShowsTheLastFrameAndSavesItAsBMP)
     saved.loadFromFile(chosenFile_.toStdString());
     EXPECT_EQ(saved.width(), 20);
     EXPECT_EQ(saved.pixel(4, 4), clBlue); // the last frame as reduced
+}
+
+// The save dialogs open in the folder the person last saved in (the animation's and a frame's
+// alike), proposing the name alone, and that folder is the settings' "Save" folder.
+TEST_F(AnimationAssemblyTest, SaveDialogsFollowTheFolderLastSavedIn)
+{
+    addFrame(clRed);
+    addFrame(clBlue);
+    window_->Create1->trigger();
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("first") && QDir(dir_.path()).mkpath("second"));
+    const QString first = QDir(dir_.filePath("first")).absolutePath();
+    const QString second = QDir(dir_.filePath("second")).absolutePath();
+
+    chosenFile_ = first + "/anim.gif";
+    window_->ButtonSaveClick();
+    ASSERT_TRUE(QFile::exists(chosenFile_));
+    EXPECT_EQ(window_->SaveDialog1InitialDir, first);
+    chosenFile_.clear(); // cancelled: the dialog was shown in the last folder
+    window_->ButtonSaveClick();
+    EXPECT_EQ(window_->SaveDialog->directory().absolutePath(), first);
+    EXPECT_EQ(QFileInfo(window_->SaveDialog->selectedFiles().value(0)).absolutePath(), first);
+
+    // A frame saved elsewhere moves both dialogs there.
+    window_->List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    emit window_->List->customContextMenuRequested(QPoint(2, 2));
+    window_->framepop->hide();
+    chosenFile_ = second + "/frame.bmp";
+    window_->SaveAs2->trigger();
+    ASSERT_TRUE(QFile::exists(chosenFile_)) << messages_.join("; ").toStdString();
+    EXPECT_EQ(window_->SaveDialog1InitialDir, second);
+    chosenFile_.clear();
+    window_->ButtonSaveClick();
+    EXPECT_EQ(window_->SaveDialog->directory().absolutePath(), second);
 }
 
 TEST_F(AnimationAssemblyTest, AFailedSaveKeepsTheOldFile)

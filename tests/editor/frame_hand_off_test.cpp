@@ -1,9 +1,9 @@
 // "Optimize" on a frame: the colour reduction window shown modally on that frame, its choice
 // taken by every later assembly, the frame taking the reduced picture back on OK.
 
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "gif/gif_frame_reduction.h"
-#include "gif/gif_operations.h"
+#include "gif/gif_frame_bitmaps.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/main_window.h"

@@ -159,6 +159,29 @@ TEST_F(FrameListTest, DeletingSelectedFramesKeepsNamesAndLaysOutTheRest)
     EXPECT_EQ(window_->frameName(3), "Frame6");
 }
 
+// The frame a command works on follows the current frame: after New Frame (and Delete) the
+// current frame is the selected one, so Delete takes the frame the pointer shows.
+TEST_F(FrameListTest, DeleteAfterNewFrameDeletesTheNewCurrentFrame)
+{
+    addBlankFrames(2);
+    window_->IFrameMouseDown(window_->FrameImage(0)); // Frame1 current and selected
+    window_->goNewClick();                            // Frame3 after it, current
+    ASSERT_EQ(lines(), (QStringList{"Frame1=10", "Frame3=10", "Frame2=10"}));
+    EXPECT_EQ(window_->List->currentRow(), 1);
+    window_->Delete1Click();
+    EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame2=10"}));
+    // The frame now current is the next Delete's.
+    ASSERT_GE(window_->List->currentRow(), 0);
+    const QString current = window_->List->currentItem()->text();
+    window_->Delete1Click();
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_FALSE(lines().contains(current));
+    // Appended frames likewise.
+    window_->Append(window_->FrameImage(0)->picture());
+    window_->Delete1Click();
+    EXPECT_EQ(lines().size(), 1);
+}
+
 TEST_F(FrameListTest, NewBlankFramesAskForTheSizeOnlyForAnEmptyList)
 {
     answers_ = {"30", "20"};
@@ -242,13 +265,29 @@ TEST_F(FrameListTest, DelayPrompts)
     }
     EXPECT_EQ(prompts_.front().toStdString(), "Zoetra Frame Delays|Enter Delay (10..255)|10");
 
-    const std::pair<QString, int> defaults[] = {{"5", 10}, {"300", 255}, {"abc", 10}, {"42", 42}};
-    for (const auto& [answer, expected] : defaults) {
-        answers_ = {answer};
+    // The default delay is brought into 10..255, and an answer it changed is told.
+    const struct {
+        QString answer;
+        int delay;
+        QString said;
+    } defaults[] = {
+        {"5", 10, "The delay must be a whole number from 10 to 255; the default delay is now 10."},
+        {"300", 255, "The delay must be a whole number from 10 to 255; the default delay is now 255."},
+        {"abc", 10, "The delay must be a whole number from 10 to 255; the default delay is now 10."},
+        {"42", 42, ""},
+    };
+    for (const auto& d : defaults) {
+        SCOPED_TRACE(d.answer.toStdString());
+        warnings_.clear();
+        answers_ = {d.answer};
         window_->FrameDelay1Click();
-        EXPECT_EQ(window_->DefaultDelay, expected) << answer.toStdString();
+        EXPECT_EQ(window_->DefaultDelay, d.delay);
+        EXPECT_EQ(warnings_, d.said.isEmpty() ? QStringList{} : QStringList{d.said});
     }
     EXPECT_EQ(prompts_.back().toStdString(), "Zoetra Transitions|Enter Default Frame Delay (10..255):|10");
+    warnings_.clear();
+    window_->FrameDelay1Click(); // cancelled: nothing to say
+    EXPECT_TRUE(warnings_.isEmpty());
     EXPECT_EQ(window_->List->item(0)->text(), "Frame1=60"); // existing frames keep theirs
     window_->goNewClick();
     EXPECT_EQ(window_->List->item(1)->text(), "Frame2=42");

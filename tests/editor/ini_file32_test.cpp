@@ -219,6 +219,8 @@ TEST_F(IniFile32Test, NamesAndValuesThatWouldBreakTheFileAreRefused)
     EXPECT_THROW(ini.WriteString("Draw\nF", "Left", "2"), Exception);
     EXPECT_THROW(ini.WriteString("DrawF", "a=b", "2"), Exception);   // could never be found again
     EXPECT_THROW(ini.WriteString("DrawF", "Left ", "2"), Exception); // neither could this
+    // "[Av=[]" reads as a section header (found by ini_file_fuzzer).
+    EXPECT_THROW(ini.WriteString("DrawF", "[Av", "[]"), Exception);
     EXPECT_EQ(readText(path()), "[DrawF]\nLeft=1\n");
 }
 

@@ -3,8 +3,9 @@
 #include "editor/controls/tab_bar.h"
 #include "editor/drive_combo_box.h"
 #include "editor/frame_list_box.h"
-#include "editor/image_list.h"
+#include "editor/help_window.h"
 #include "editor/pending_commands.h"
+#include "editor/tool_images.h"
 
 #include "version.h"
 
@@ -23,9 +24,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -394,15 +397,15 @@ TEST_F(MainWindowTest, ImageListPicturesAreNeverBlank)
             for (int x = 0; x < image.width(); ++x)
                 opaque += qAlpha(image.pixel(x, y)) > 0;
         EXPECT_GT(opaque, 10);
-        drawn.push_back(drawnToolImage(i).pixmap(16, 16).toImage());
+        drawn.push_back(drawnToolImage(ToolImage(i)).pixmap(16, 16).toImage());
     }
     // The drawn pictures differ from each other (11 and 13 above all: the wizard button
     // switches between them).
     for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b)
             EXPECT_NE(drawn[a], drawn[b]) << a << " and " << b;
-    EXPECT_TRUE(drawnToolImage(-1).isNull());
-    EXPECT_TRUE(drawnToolImage(kImageListSize).isNull());
+    EXPECT_TRUE(drawnToolImage(ToolImage(-1)).isNull());
+    EXPECT_TRUE(drawnToolImage(ToolImage(kImageListSize)).isNull());
 }
 
 TEST_F(MainWindowTest, PreviewStatesMoveSaveAndStopTogether)
@@ -511,34 +514,47 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithAHintSayingSo)
     EXPECT_EQ(window_->btnanimate->toolTip(), "Animate");
 }
 
-TEST_F(MainWindowTest, HelpOpensThePageOrSaysWhyNot)
+TEST_F(MainWindowTest, HelpShowsThePageInItsOwnWindowOrSaysWhereItLooked)
 {
-    window_->ExeDirectory = dir_.path() + "/";
-    const QString page = dir_.filePath("zoetra.html");
+    // An executable in bin/ of an installed tree: the page beside it, else in share/zoetra.
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("bin") && QDir(dir_.path()).mkpath("share/zoetra"));
+    window_->ExeDirectory = dir_.path() + "/bin/";
+    const QString beside = dir_.filePath("bin/zoetra.html");
+    const QString installed = dir_.filePath("share/zoetra/zoetra.html");
+    const auto writePage = [](const QString& path, const char* text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<html><body><p>") + text +
+                   "</p><p style=\"margin-top: 4000px\"><a name=\"Zoetra\"></a>Topic</p></body></html>");
+    };
 
     window_->Contents1->trigger(); // no page yet
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_TRUE(messages_[0].contains(page)) << messages_[0].toStdString();
-    EXPECT_TRUE(messages_[0].contains("cannot be found"));
     EXPECT_TRUE(messages_[0].startsWith("warning|Zoetra Help|")) << messages_[0].toStdString();
-    EXPECT_TRUE(urls_.empty());
+    EXPECT_TRUE(messages_[0].contains("cannot be found"));
+    EXPECT_TRUE(messages_[0].contains(beside)) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(installed)) << messages_[0].toStdString();
+    EXPECT_EQ(window_->HelpWindow, nullptr);
 
-    QFile file(page);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body id=\"Zoetra\"></body></html>");
-    file.close();
-    window_->Contents1->trigger();
-    ASSERT_EQ(urls_.size(), 1u);
-    EXPECT_TRUE(urls_[0].isLocalFile());
-    EXPECT_EQ(urls_[0].toLocalFile(), page);
-    EXPECT_EQ(urls_[0].fragment(), "Zoetra");
+    const struct {
+        const char* name;
+        QString page;
+        const char* text;
+    } cases[] = {{"where the program is installed", installed, "installed page"},
+                 {"beside the executable first", beside, "page beside"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePage(c.page, c.text);
+        window_->Contents1->trigger();
+        ASSERT_NE(window_->HelpWindow, nullptr);
+        EXPECT_TRUE(window_->HelpWindow->isVisible());
+        EXPECT_EQ(window_->HelpWindow->Browser->source().toLocalFile(), c.page);
+        EXPECT_TRUE(window_->HelpWindow->Browser->toPlainText().contains(c.text));
+        // Scrolled to the topic, far down the page.
+        EXPECT_GT(window_->HelpWindow->Browser->verticalScrollBar()->value(), 0);
+    }
     EXPECT_EQ(messages_.size(), 1u);
-
-    browserWorks_ = false;
-    window_->Contents1->trigger();
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_TRUE(messages_[1].contains("no web browser")) << messages_[1].toStdString();
-    EXPECT_TRUE(messages_[1].startsWith("warning|")) << messages_[1].toStdString();
+    EXPECT_TRUE(urls_.empty()); // no outside browser
 }
 
 TEST_F(MainWindowTest, TheShippedHelpPageHasTheTopicAnchor)

@@ -1,6 +1,6 @@
 #include "color/reduce_to_palette.h"
 #include "color/variance_quantizer.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_image.h"
 #include "platform/bitmap.h"

@@ -3,11 +3,11 @@
 // are saved there (run under Xvfb for the documentation's screenshots).
 
 #include "app/application.h"
-#include "color/window/painter_reduce_window.h"
+#include "color/window/color_reduction_window.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
-#include "editor/preview_image.h"
+#include "widgets/preview_image.h"
 
 #include <QAction>
 #include <QApplication>

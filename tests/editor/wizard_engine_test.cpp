@@ -8,9 +8,11 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/random.h"
+#include "effects/paint_fx.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,8 +194,8 @@ TEST(WizardEngine, CheckerBoardFillsSetCellsFirstAndClearCellsAfterHalfTheSteps)
     EXPECT_EQ(columnsOf(checker.frames[2], 10, kT), (std::vector<int>{0, 1, 2, 3, 4, 5, 20, 21, 22, 23, 24, 25}));
 }
 
-// No step shows a pixel of what the output held before the run, nor of an earlier step: the
-// output starts as pure green, which neither frame holds and no wizard makes from them.
+// No step shows a pixel of what the output held before the run: the output starts as pure
+// green, which neither frame holds and no wizard makes from them.
 TEST(WizardEngine, EveryWizardRewritesTheWholeOutputFromItsFrames)
 {
     const Bitmap S = coded(24, 16, 1), T = coded(24, 16, 77);
@@ -208,6 +210,92 @@ TEST(WizardEngine, EveryWizardRewritesTheWholeOutputFromItsFrames)
             EXPECT_EQ(frame.pixelFormat(), pf24bit);
             EXPECT_FALSE(hasColor(frame, clLime));
         }
+    }
+}
+
+// A sum is rounded as a whole, halves to even: round(50 × 1 / 4 + 1) = round(13.5) = 14, where
+// round(12.5) + 1 = 13. Each case is a tie; the frame must be the effect with the whole sum
+// rounded, and differ from the effect with the parts rounded.
+TEST(WizardEngine, EffectParametersRoundTheWholeSum)
+{
+    const TvelPaintFX fx;
+    const struct {
+        const char* name;
+        int number, W, H, N, k;
+        std::function<void(const Bitmap& S, Bitmap& O, int amount)> effect; // on O := S
+        int amount;    // the whole sum rounded
+        int partwise;  // round(x) + c
+    } cases[] = {
+        {"Twist, N = 4, k = 1", 39, 24, 16, 4, 1, [&](const Bitmap& S, Bitmap& O, int a) { fx.Twist(S, O, a); }, 14, 13},
+        {"Wings, N = 8, k = 1", 65, 24, 16, 8, 1,
+         [&](const Bitmap& S, Bitmap& O, int a) { fx.Wings(S, O, double(a), 100); }, 14, 13},
+        {"Split Light Reverse, N = 6, k = 3", 51, 24, 16, 6, 3,
+         [&](const Bitmap&, Bitmap& O, int a) { fx.SplitLight(O, a); }, 6, 5},
+        {"Tile, 40 x 20, N = 4, k = 1", 85, 40, 20, 4, 1, [&](const Bitmap&, Bitmap& O, int a) { fx.TileSquares(O, a); }, 6, 5},
+        {"Tile Overlap, 40 x 20, N = 4, k = 1", 86, 40, 20, 4, 1,
+         [&](const Bitmap&, Bitmap& O, int a) { fx.TileOverlap(O, a); }, 6, 5},
+        {"Triangles, 37 x 23, N = 6, k = 3", 84, 37, 23, 6, 3,
+         [&](const Bitmap&, Bitmap& O, int a) { fx.Triangles(O, a); }, 24, 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap S = coded(c.W, c.H, 5);
+        const WizardFrames r = run(c.number, S, coded(c.W, c.H, 9), c.N);
+        ASSERT_EQ(r.frames.size(), std::size_t(c.N));
+        const auto expected = [&](int amount) {
+            Bitmap O = S;
+            c.effect(S, O, amount);
+            return O;
+        };
+        const Bitmap& frame = r.frames[std::size_t(c.k - 1)];
+        EXPECT_TRUE(frame.samePixels(expected(c.amount)));
+        EXPECT_FALSE(frame.samePixels(expected(c.partwise))) << "the fixture does not tell the two apart";
+    }
+    // Split Light Reverse over six steps: round((1 - k / 6) × 9 + 1) passes.
+    const Bitmap S = coded(24, 16, 5);
+    const WizardFrames r = run(51, S, S, 6);
+    const int passes[] = {8, 7, 6, 4, 2, 1};
+    for (int k = 0; k < 6; ++k) {
+        Bitmap O = S;
+        fx.SplitLight(O, passes[k]);
+        EXPECT_TRUE(r.frames[std::size_t(k)].samePixels(O)) << "step " << k + 1;
+    }
+}
+
+// Smooth Rotate and the squeezes read S and write O, leaving some pixels as they were: a step
+// shows there what the step before left, and the first step starts from S, never from the
+// output's old content.
+TEST(WizardEngine, EffectsFromSToOKeepTheStepBeforeWhereTheyLeavePixels)
+{
+    const TvelPaintFX fx;
+    // Wide enough that the squeezes' amounts (limited to W div 2) grow from step to step.
+    const Bitmap S = coded(64, 16, 3);
+    const int N = 4;
+    const struct {
+        const char* name;
+        int number;
+        std::function<void(Bitmap& O, int k)> step;
+    } cases[] = {
+        {"Smooth Rotate", 35, [&](Bitmap& O, int k) { fx.SmoothRotate(S, O, 32, 8, 360.0 * k / N); }},
+        {"Squeeze Top", 40, [&](Bitmap& O, int k) { fx.Squeeze(S, O, 100 * k / N, sqTop); }},
+        {"Squeeze Bottom", 41, [&](Bitmap& O, int k) { fx.Squeeze(S, O, 100 * k / N, sqBottom); }},
+        {"Squeeze Diamond", 42, [&](Bitmap& O, int k) { fx.Squeeze(S, O, 100 * k / N, sqDiamond); }},
+        {"Squeeze Waste", 43, [&](Bitmap& O, int k) { fx.Squeeze(S, O, 100 * k / N, sqWaste); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WizardFrames r = run(c.number, S, coded(64, 16, 8), N, WizardSettings{}, solid(64, 16, clLime));
+        ASSERT_EQ(r.frames.size(), std::size_t(N));
+        Bitmap O = S;
+        bool trail = false;
+        for (int k = 1; k <= N; ++k) {
+            Bitmap fresh = S;
+            c.step(fresh, k);
+            c.step(O, k);
+            EXPECT_TRUE(r.frames[std::size_t(k - 1)].samePixels(O)) << "step " << k;
+            trail |= !fresh.samePixels(O);
+        }
+        EXPECT_TRUE(trail) << "no step shows the step before: the case tells nothing";
     }
 }
 

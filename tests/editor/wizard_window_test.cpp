@@ -72,17 +72,36 @@ TEST_F(WizardWindowTest, MenuItemRunsTheWizardPreviewsAndInsertsBetweenTheTwoFra
     EXPECT_EQ(window_->wizlist.size(), 4u);
 }
 
-TEST_F(WizardWindowTest, OnTheLastFrameTheWizardEmptiesTheListSoInsertAddsNothing)
+TEST_F(WizardWindowTest, OnTheLastFrameTransitionsSaySoAndTheOtherWizardsRun)
 {
     makeFrames({clRed, clBlue});
     window_->WizardFrameCount = 4;
     window_->RunWizard(0);
     ASSERT_EQ(window_->wizlist.size(), 4u);
     window_->List->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    warnings_.clear();
+    // A transition needs the frame after the current one: said, and the frames made before stay.
     window_->RunWizard(0);
-    EXPECT_TRUE(window_->wizlist.empty());
-    window_->InsertWizardFrames();
-    EXPECT_EQ(window_->frameCount(), 2);
+    EXPECT_EQ(warnings_, QStringList{editormsg::WizardNeedsNextFrame});
+    EXPECT_EQ(window_->wizlist.size(), 4u);
+
+    // Effect and text wizards make their frames from the current frame alone.
+    const struct {
+        const char* name;
+        int number;
+    } cases[] = {{"Effects, Light, Brightness", 49}, {"Text, Type", 87}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        window_->List->setCurrentRow(window_->frameCount() - 1, QItemSelectionModel::NoUpdate);
+        const int before = window_->frameCount();
+        window_->RunWizard(c.number);
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+        ASSERT_EQ(window_->wizlist.size(), 4u);
+        EXPECT_EQ(window_->previewState(), PreviewState::Animating);
+        window_->InsertWizardFrames();
+        EXPECT_EQ(window_->frameCount(), before + 4); // after the last frame
+    }
 }
 
 TEST_F(WizardWindowTest, ClearingTheFramesDropsWizardFramesOfTheOldSize)

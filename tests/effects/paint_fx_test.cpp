@@ -318,6 +318,31 @@ TEST(PaintFXMethods, EmptyBitmapsAreLeftAsTheyAre)
         }
 }
 
+// The listing says what Trace's passes do: the first pass differs from two, and every count from
+// two on gives the same picture.
+TEST(PaintFXMethods, TraceSummaryTellsWhichPassCountsDiffer)
+{
+    const TEffectMethod* trace = findPaintFXMethod("Trace");
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->summary,
+              "black along the edges of colour regions (1 pass scans forward; 2 or more also backward, all alike)");
+    // Stripes and blocks of colour, so that edges run every way.
+    Bitmap picture(12, 9, pf24bit);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            picture.setPixel(x, y, (x / 3 + y / 4) % 3 == 0 ? clRed : (x + y) / 5 % 2 == 0 ? clBlue : clYellow);
+    const TvelPaintFX fx;
+    std::vector<Bitmap> traced;
+    for (int passes = 1; passes <= 4; ++passes) {
+        Bitmap b = picture;
+        fx.Trace(b, passes);
+        traced.push_back(b);
+    }
+    EXPECT_FALSE(traced[0].samePixels(traced[1]));
+    EXPECT_TRUE(traced[1].samePixels(traced[2]));
+    EXPECT_TRUE(traced[1].samePixels(traced[3]));
+}
+
 TEST(PaintFXMethods, TableNamesArgumentsAndLookup)
 {
     std::vector<std::string> rows;

@@ -13,7 +13,13 @@
 #include "explorer_test_files.h"
 #include "gif/gif_application_extension.h"
 #include "gif/gif_graphic_control_extension.h"
+#include "gif/gif_header.h"
+#include "gif/gif_image.h"
+#include "gif/gif_image_list.h"
 #include "gif/gif_sub_image.h"
+#include "platform/stream.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +231,67 @@ TEST(ExplorerWarnings, RepeatsAreCountedAndShownTogether)
                                  "Source:   TGIFSubImage\nSeverity: Warning\nMessage:  Premature end of data (2 times)\n\n"
                                  "Source:   TGIFImage\nSeverity: Warning\nMessage:  Unknown extension type skipped\n\n"
                                  "Source:   TGIFSubImage\nSeverity: Severity 7\nMessage:  Premature end of data");
+}
+
+TEST(ExplorerWarnings, NameTheImagesTheyConcernAndMarkThemInTheTree)
+{
+    const struct {
+        const char* name;
+        std::vector<int> images; // one report from each, in this order
+        const char* message;     // as the report writes it
+    } cases[] = {
+        {"one image", {78}, "Image 78: Premature end of data"},
+        {"one image twice", {4, 4}, "Image 4: Premature end of data (2 times)"},
+        {"three images", {3, 7, 12}, "Images 3, 7 and 12: Premature end of data"},
+        {"many images", {1, 2, 3, 4, 5, 6, 7, 8, 9}, "Images 1, 2, 3, 4, 5, 6 and 3 more: Premature end of data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadWarnings warnings;
+        for (int image : c.images)
+            warnings.add("TGIFSubImage", 1, "Premature end of data", image);
+        EXPECT_EQ(warnings.report(),
+                  std::string("GIF Warning:\nSource:   TGIFSubImage\nSeverity: Warning\nMessage:  ") + c.message);
+    }
+
+    // Read from a file: the damaged frame, its extension's damage and the frame being read when
+    // the data ended are named by their number in the tree.
+    Bytes file = giftest::screen(3, 3, 2);
+    for (int i = 0; i < 2; ++i)
+        file = file + giftest::descriptor(0, 0, 3, 3) + giftest::literalImageData({0, 1, 2, 3, 0, 1, 2, 3, 0}, 2);
+    Bytes cut = giftest::literalImageData({0, 1, 2, 3, 0, 1, 2, 3, 0}, 2);
+    cut.resize(cut.size() - 3);
+    file = file + Bytes{0x21, 0x99, 2, 1, 2, 0} + giftest::descriptor(0, 0, 3, 3) + cut;
+    TGIFImage image;
+    ReadWarnings warnings;
+    image.OnWarning = [&](const TGIFObject* sender, int severity, const std::string& message) {
+        warnings.add(sender, severity, message);
+    };
+    MemoryStream stream;
+    stream.write(file.data(), std::int64_t(file.size()));
+    stream.setPosition(0);
+    image.LoadFromStream(stream);
+    ASSERT_EQ(image.Images().Count(), 3);
+    ASSERT_FALSE(warnings.empty());
+    for (const ReadWarning& entry : warnings.entries())
+        EXPECT_EQ(entry.images, std::vector<int>{2}) << entry.message;
+    EXPECT_NE(warnings.report().find("Message:  Image 2: Premature end of data"), std::string::npos)
+        << warnings.report();
+    EXPECT_EQ(imageNumberOf(&image.Images().Items(1)), 1);
+    EXPECT_EQ(imageNumberOf(&image.Header()), -1);
+
+    GIFBlockNode root = buildBlockTree(image, "damaged.gif");
+    attachWarnings(root, warnings);
+    std::vector<std::size_t> marked;
+    for (const GIFBlockNode& node : root.children)
+        marked.push_back(node.warnings.size());
+    // Header, the global table, then the three images: the last alone is marked.
+    ASSERT_EQ(marked.size(), 5u);
+    EXPECT_EQ(marked[2], 0u);
+    EXPECT_EQ(marked[3], 0u);
+    EXPECT_GE(marked[4], 1u);
+    EXPECT_NE(std::find(root.children[4].warnings.begin(), root.children[4].warnings.end(), "Premature end of data"),
+              root.children[4].warnings.end());
 }
 
 TEST(ExplorerAnimationOptions, EnablingRulesAndPaintOptions)

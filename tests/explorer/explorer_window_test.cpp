@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -327,11 +328,18 @@ TEST_F(ExplorerWindowTest, WarningsOfOneReadComeTogetherInOneBox)
     ASSERT_EQ(warningBoxes_.size(), 1);
     const QString& text = warningBoxes_[0];
     EXPECT_TRUE(text.startsWith("GIF Warning:\nSource:   ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Message:  Unknown extension type skipped (2 times)")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Message:  Premature end of data")) << text.toStdString();
+    // The image the damage is in is named, and marked in the tree.
+    EXPECT_TRUE(text.contains("Message:  Image 0: Unknown extension type skipped (2 times)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Message:  Image 0: Premature end of data")) << text.toStdString();
     // Ignore keeps what was read.
     EXPECT_EQ(window_->windowTitle(), "GIF Explorer: damaged.gif");
     EXPECT_EQ(childTitles(root()), (QStringList{"Header", "Global Palette", "Image 0"}));
+    QTreeWidgetItem* image = root()->child(2);
+    EXPECT_TRUE(image->text(1).contains("Premature end of data")) << image->text(1).toStdString();
+    EXPECT_TRUE(image->toolTip(0).contains("Unknown extension type skipped")) << image->toolTip(0).toStdString();
+    EXPECT_EQ(image->icon(0).pixmap(16).toImage(),
+              window_->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16).toImage());
+    EXPECT_FALSE(root()->child(0)->text(1).contains("Premature"));
 }
 
 TEST_F(ExplorerWindowTest, AbortInTheWarningBoxLeavesTheWindowReset)

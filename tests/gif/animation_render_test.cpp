@@ -4,6 +4,7 @@
 
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
+#include "gif/gif_limits.h"
 #include "gif/gif_sub_image.h"
 #include "gif_test_support.h"
 #include "platform/stream.h"
@@ -11,6 +12,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -161,6 +163,34 @@ TEST(AnimationRender, AFrameWithoutPixelsKeepsTheScreenAndPlayingGoesOn)
     EXPECT_EQ(pixelsOf(render.frames[1].screen), pixelsOf(render.frames[0].screen));
     EXPECT_NE(pixelsOf(render.frames[2].screen), pixelsOf(render.frames[1].screen));
     EXPECT_EQ(render.frames[2].screen.pixel(3, 1), render.frames[0].screen.pixel(3, 1));
+}
+
+// The logical screen is four bytes of the header, whatever the images hold: a screen beyond the
+// frame limit is refused before any canvas of its size is made (at a lowered limit: the refusal
+// comes from the check, not from memory running out).
+TEST(AnimationRender, AScreenBeyondTheFrameLimitIsRefusedBeforeItsCanvasIsMade)
+{
+    const TGIFLimits saved = GIFLimits();
+    GIFLimits().MaxFramePixels = 100 * 100;
+    auto atLimit = load(screen(100, 100, 1) + descriptor(0, 0, 1, 1) + literalImageData({1}, 2) + text(";"));
+    auto beyond = load(screen(101, 100, 1) + descriptor(0, 0, 1, 1) + literalImageData({1}, 2) + text(";"));
+    const struct {
+        const char* what;
+        std::function<void(TGIFImage&)> show;
+    } cases[] = {
+        {"RenderAnimation", [](TGIFImage& gif) { RenderAnimation(gif); }},
+        {"the first frame as a bitmap", [](TGIFImage& gif) { gif.GetBitmap(); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(c.show(*atLimit)) << c.what;
+        try {
+            c.show(*beyond);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.what(), "The logical screen exceeds the supported size (101 x 100 pixels)") << c.what;
+        }
+    }
+    GIFLimits() = saved;
 }
 
 TEST(AnimationRender, MergeAndCropKeepEveryRenderedFrame)

@@ -9,8 +9,11 @@
 #include "gif/gif_sub_image.h"
 #include "gif_test_support.h"
 #include "platform/bitmap.h"
+#include "platform/palette.h"
 #include "platform/stream.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -88,80 +91,92 @@ TEST(MergeColorMaps, LocalTablesOfTheSameColoursBecomeOneSortedGlobalTable)
     EXPECT_EQ(colorsOf(image), before);
 }
 
-TEST(MergeColorMaps, TooManyColoursKeepTheMostUsedAndTransparency)
+// Two frames of more colours than one table holds together: a sky of 200 blues used often, and
+// 200 greens used often with a patch of near-white used by a few pixels. Keeping the most used
+// colours dropped the near-white and sent it to the nearest blue, 89 away; the merged table is
+// made from all colours weighted by their pixels, so every pixel stays near its colour.
+TEST(MergeColorMaps, TooManyColoursKeepEveryColourNearTheTable)
 {
-    // 300 colours, colour k used k + 1 times, so the 256 (255) most used are kept.
     for (bool transparent : {false, true}) {
-        SCOPED_TRACE(transparent);
+        SCOPED_TRACE(transparent ? "a transparent frame" : "opaque frames");
+        std::vector<TColor> sky, field;
+        std::vector<std::uint8_t> skyPixels, fieldPixels;
+        for (int k = 0; k < 200; ++k) {
+            sky.push_back(rgbColor(std::uint8_t(60 + k % 20 * 4), std::uint8_t(140 + k / 20 * 8), 230));
+            skyPixels.insert(skyPixels.end(), 40, std::uint8_t(k));
+            field.push_back(rgbColor(std::uint8_t(20 + k % 20 * 5), std::uint8_t(70 + k / 20 * 9), 30));
+            fieldPixels.insert(fieldPixels.end(), 40, std::uint8_t(k));
+        }
+        const TColor nearWhite = rgbColor(225, 223, 224);
+        field.push_back(nearWhite);
+        fieldPixels.insert(fieldPixels.end(), 6, std::uint8_t(200));
+        if (transparent) {
+            field.push_back(clFuchsia);
+            fieldPixels.insert(fieldPixels.end(), 3, std::uint8_t(201));
+        }
         TGIFImage image;
-        std::vector<TColor> a, b;
-        std::vector<std::uint8_t> pa, pb;
-        auto colorOf = [](int k) { return rgbColor(std::uint8_t(k % 256), std::uint8_t(k / 256 * 100), 0); };
-        for (int k = 0; k < 300; ++k) {
-            auto& table = k < 150 ? a : b;
-            auto& pixels = k < 150 ? pa : pb;
-            const int index = int(table.size());
-            table.push_back(colorOf(k));
-            pixels.insert(pixels.end(), std::size_t(k + 1), std::uint8_t(index));
-        }
-        if (transparent) {
-            a.push_back(clWhite);
-            pa.push_back(std::uint8_t(a.size() - 1));
-        }
-        TGIFSubImage& fa = addFrame(image, 0, 0, int(pa.size()), 1, a, pa);
-        addFrame(image, 0, 0, int(pb.size()), 1, b, pb);
+        addFrame(image, 0, 0, int(skyPixels.size()), 1, sky, skyPixels);
+        TGIFSubImage& f = addFrame(image, 0, 0, int(fieldPixels.size()), 1, field, fieldPixels);
         if (transparent)
-            control(fa, 0, 0, int(a.size()) - 1);
+            control(f, 0, 0, 201);
+        const auto before = colorsOf(image);
         image.MergeColorMaps();
+
         TGIFGlobalColorMap& global = image.GlobalColorMap();
-        const int kept = transparent ? 255 : 256;
-        ASSERT_EQ(global.Count(), kept + (transparent ? 1 : 0));
-        EXPECT_EQ(global.Colors(0), colorOf(299));
+        EXPECT_LE(global.Count(), 256);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(image.Images().Items(i).ColorMap().Count(), 0);
+        const auto after = colorsOf(image);
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<PaletteEntry> entries; // the table without the transparent entry
+        for (int k = 0; k < global.Count() - (transparent ? 1 : 0); ++k)
+            entries.push_back(PaletteEntry::fromColor(global.Colors(k)));
+        const Palette kept(entries);
+        int worst = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            for (std::size_t p = 0; p < before[i].size(); ++p) {
+                if (before[i][p] == clNone) { // transparent stays transparent
+                    EXPECT_EQ(after[i][p], clNone);
+                    continue;
+                }
+                const TColor a = before[i][p], b = after[i][p];
+                const int dr = redOf(a) - redOf(b), dg = greenOf(a) - greenOf(b), db = blueOf(a) - blueOf(b);
+                worst = std::max(worst, dr * dr + dg * dg + db * db);
+                // Each pixel takes the table entry nearest to its colour.
+                const int nearest = kept.nearestIndex(a);
+                ASSERT_GE(nearest, 0);
+                EXPECT_EQ(b, global.Colors(nearest));
+            }
+        EXPECT_LE(worst, 8 * 8) << "a colour ends " << std::sqrt(double(worst)) << " from the table";
         if (transparent) {
-            EXPECT_EQ(fa.GraphicControl->TransparentColorIndex(), 255);
-            EXPECT_EQ(global.Colors(255), clBlack);
-            EXPECT_EQ(fa.Data().back(), 255);
+            ASSERT_TRUE(f.Transparent);
+            EXPECT_EQ(f.GraphicControl->TransparentColorIndex(), global.Count() - 1);
+            EXPECT_EQ(global.Colors(global.Count() - 1), clBlack);
         }
-        // Black did not fit; the darkest kept red is nearer than any green (sum 100 and up).
-        EXPECT_EQ(global.Colors(fa.Data()[0]), colorOf(300 - kept));
     }
 }
 
-TEST(MergeColorMaps, ColoursThatDoNotFitTakeTheKeptColourThatLooksNearest)
+TEST(MergeColorMaps, OneColourTooManyLosesOnlyThePairThatIsNearest)
 {
-    // 256 kept colours used twice each: 254 dark ones plus the two the case names; then one pixel
-    // of the colour that does not fit. Brightness sums would send each to the wrong kept colour.
-    struct Case {
-        const char* name;
-        TColor extra;
-        TColor near;
-        TColor sameSum;
-    };
-    const Case cases[] = {
-        {"red stays red, not cyan", rgbColor(200, 0, 0), rgbColor(120, 0, 0), rgbColor(0, 100, 100)},
-        {"blue stays blue, not yellow", rgbColor(0, 0, 230), rgbColor(0, 0, 140), rgbColor(115, 115, 0)},
-        {"green stays green, not magenta", rgbColor(10, 180, 10), rgbColor(40, 140, 40), rgbColor(100, 0, 100)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TColor> table;
-        std::vector<std::uint8_t> pixels;
-        // Dark colours far from the extra colour's brightness sum, so only the two named colours compete.
-        for (int g = 0; int(table.size()) < 254; ++g)
-            table.push_back(rgbColor(std::uint8_t(g / 8), std::uint8_t(g / 8), std::uint8_t(g % 8)));
-        table.push_back(c.near);
-        table.push_back(c.sameSum);
-        for (int i = 0; i < 256; ++i)
-            pixels.insert(pixels.end(), 2, std::uint8_t(i));
-        TGIFImage image;
-        addFrame(image, 0, 0, int(pixels.size()), 1, table, pixels);
-        addFrame(image, 0, 0, 1, 1, {c.extra}, {0});
-        const auto before = colorsOf(image);
-        image.MergeColorMaps();
-        ASSERT_EQ(image.GlobalColorMap().Count(), 256);
-        EXPECT_EQ(image.GlobalColorMap().Colors(image.Images().Items(1).Data()[0]), c.near);
-        EXPECT_EQ(colorsOf(image)[0], before[0]);
+    // 256 colours far apart, used twice each, and a 257th one step from one of them, used once:
+    // only those two meet, every other colour keeps its exact entry.
+    std::vector<TColor> table;
+    std::vector<std::uint8_t> pixels;
+    for (int k = 0; k < 256; ++k) {
+        table.push_back(rgbColor(std::uint8_t(k % 8 * 32), std::uint8_t(k / 8 % 8 * 32), std::uint8_t(k / 64 * 64)));
+        pixels.insert(pixels.end(), 2, std::uint8_t(k));
     }
+    const TColor lone = rgbColor(65, 96, 128); // one step from (64, 96, 128)
+    TGIFImage image;
+    addFrame(image, 0, 0, int(pixels.size()), 1, table, pixels);
+    addFrame(image, 0, 0, 1, 1, {lone}, {0});
+    image.MergeColorMaps();
+    ASSERT_EQ(image.GlobalColorMap().Count(), 256);
+    const auto after = colorsOf(image);
+    for (std::size_t p = 0; p < pixels.size(); ++p)
+        EXPECT_EQ(after[0][p], table[pixels[p]]) << "pixel " << p;
+    // The pair's mean, (64.3, 96, 128), is the entry both take.
+    EXPECT_EQ(after[1][0], rgbColor(64, 96, 128));
 }
 
 TEST(MergeColorMaps, UnusedTransparencyIsSwitchedOffAndStrayPixelsBecomeZero)

@@ -360,6 +360,61 @@ TEST(BmpFile, Rle4NibblesAlternateAndAbsoluteRunsArePadded)
             EXPECT_EQ(b.pixelIndex(x, y), expected[y][x]) << x << "," << y;
 }
 
+// RLE escapes may leave pixels out, but a few bytes must not make a picture of any size: on a
+// 2048 x 1024 picture (2 Mi pixels, beyond the 1 Mi pixels that may always be left out) the runs
+// have to give at least as many pixels as the escapes leave out, and the file is refused before
+// the bitmap is made otherwise. Closing every row at once took 2 bytes a row for any width
+// (bmp_file_fuzzer found 1 KB files of 16 Mi pixels that took seconds).
+TEST(BmpFile, RleDataThatLeavesOutMostOfALargePictureIsRefused)
+{
+    const int width = 2048, height = 1024;
+    // Each row coded by runs of 255 (and one of 8), then closed.
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x + 255 <= width; x += 255)
+        row.insert(row.end(), {255, 1});
+    row.insert(row.end(), {std::uint8_t(width % 255), 2, 0, 0});
+    std::vector<std::uint8_t> everyRowCoded, halfThenEnd, eachRowClosed;
+    for (int y = 0; y < height; ++y) {
+        everyRowCoded.insert(everyRowCoded.end(), row.begin(), row.end());
+        if (y < height / 2)
+            halfThenEnd.insert(halfThenEnd.end(), row.begin(), row.end());
+        eachRowClosed.insert(eachRowClosed.end(), {0, 0});
+    }
+    halfThenEnd.insert(halfThenEnd.end(), {0, 1});
+    // A row coded, then deltas down past the last row (255 rows each at most).
+    std::vector<std::uint8_t> deltasDown = row;
+    for (int y = 1; y < height; y += 255)
+        deltasDown.insert(deltasDown.end(), {0, 2, 0, std::uint8_t(std::min(255, height - y))});
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> data;
+        bool read;
+    } cases[] = {
+        {"end of bitmap at once", {0, 1}, false},
+        {"one run, then the end", {255, 3, 0, 1}, false},
+        {"every row closed at once", eachRowClosed, false},
+        {"deltas down the picture", deltasDown, false},
+        {"every row coded", everyRowCoded, true},
+        {"half the rows coded, then the end", halfThenEnd, true},
+    };
+    for (const auto& c : cases) {
+        DibSpec s;
+        s.width = width;
+        s.height = height;
+        s.bits = 8;
+        s.compression = 1;
+        s.colors = {0x000000, 0xFFFFFF, 0x808080, 0xFF0000};
+        s.pixels = c.data;
+        if (c.read) {
+            const Bitmap b = readBytes(makeBmp(s));
+            EXPECT_EQ(b.width(), width) << c.label;
+            EXPECT_EQ(b.pixelIndex(width - 1, height - 1), 2) << c.label; // the first row stored
+        } else {
+            expectThrowsWith(makeBmp(s), "Bitmap data does not cover the picture", c.label);
+        }
+    }
+}
+
 TEST(BmpFile, DamagedFilesRaiseNamedErrors)
 {
     DibSpec good;

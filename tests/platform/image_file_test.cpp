@@ -255,3 +255,34 @@ TEST_F(ImageFileTest, DamagedAndOversizedPngFilesAreRefusedNamingTheFile)
     }
     EXPECT_THROW(loadImageFile(file("absent.png")), EFOpenError);
 }
+
+// Qt's readers refuse pictures above their own allocation limit (128 MB by default: 5792 x 5792
+// pixels) as invalid files, below our bitmap limits. Shown at a reduced size: with Qt's limit
+// lowered to 1 MB, pictures of 800 x 700 pixels (2.1 MB at 4 bytes a pixel, 4.3 MB for 16 bits a
+// channel) still read, exactly.
+TEST_F(ImageFileTest, PicturesWithinOurLimitsReadWhateverQtsAllocationLimit)
+{
+    ASSERT_TRUE(dir_.isValid());
+    QImage picture(800, 700, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("large.png").string()), "PNG"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("large.webp").string()), "WEBP", 100));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGBA64)
+                    .save(QString::fromStdString(file("deep.png").string()), "PNG"));
+    const int saved = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    for (const char* name : {"large.png", "large.webp", "deep.png"}) {
+        try {
+            const Bitmap b = loadImageFile(file(name));
+            EXPECT_EQ(b.width(), 800) << name;
+            EXPECT_EQ(b.height(), 700) << name;
+            EXPECT_EQ(b.pixel(799, 1), rgbColor(799 % 256, 1, 800 % 256)) << name;
+            EXPECT_EQ(b.pixel(3, 699), rgbColor(3, 699 % 256, 702 % 256)) << name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+    }
+    QImageReader::setAllocationLimit(saved);
+}

@@ -82,6 +82,20 @@ TEST_F(IniFileTest, NamesIgnoreLetterCaseAndSurroundingSpaces)
     EXPECT_FALSE(ini.ValueExists("Window", "Width"));
 }
 
+// A write stores names without the spaces round them; given with spaces they must still find
+// what was written, or every write would add the section again (found by ini_file_fuzzer).
+TEST_F(IniFileTest, NamesGivenWithSpacesFindWhatTheyWrote)
+{
+    IniFile ini(path_);
+    ini.WriteString(" Window ", " State ", "2");
+    ini.WriteString(" Window ", " State ", "3");
+    EXPECT_EQ(readText(), "[Window]\nState=3\n");
+    IniFile again(path_);
+    EXPECT_EQ(again.ReadString(" Window ", " State ", "none"), "3");
+    EXPECT_EQ(again.ReadInteger("window", "state", 0), 3);
+    EXPECT_TRUE(again.ValueExists("\tWindow", "State "));
+}
+
 TEST_F(IniFileTest, EmptyValueIsEmptyTextNotTheDefault)
 {
     writeText("[Directories]\nFrames=\nOpen=   \n[Frames]\nCount=\n");

@@ -100,6 +100,15 @@ Bitmap decode(const std::vector<std::uint8_t>& bytes)
     return readJpeg(stream);
 }
 
+// Offset of the first marker FF code, 0 when there is none.
+std::size_t markerOffset(const std::vector<std::uint8_t>& file, std::uint8_t code)
+{
+    for (std::size_t i = 2; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == code)
+            return i;
+    return 0;
+}
+
 ::testing::AssertionResult near(TColor actual, TColor expected, int tolerance)
 {
     const int d[3] = {redOf(actual) - redOf(expected), greenOf(actual) - greenOf(expected),
@@ -215,6 +224,75 @@ TEST(JpegFile, HugeDimensionsAreRefusedBeforeDecoding)
     } catch (const EInvalidGraphic& e) {
         EXPECT_STREQ(e.what(), "JPEG image is too large");
     }
+}
+
+// Data that cannot give the picture is refused, as a file cut short is: image data that stops
+// at the end-of-image marker inside the picture (libjpeg would fill the rest with grey), and,
+// before the picture is made, a header declaring more 8 x 8 blocks than the file has bits.
+TEST(JpegFile, DataThatCannotGiveThePictureIsRefused)
+{
+    const std::vector<std::uint8_t> file = makeJpeg(Kind::Rgb, 64, 48);
+    const std::size_t eoi = markerOffset(file, 0xD9);
+    ASSERT_GT(eoi, 40u);
+    // The end-of-image marker moved 40 bytes ahead, into the image data.
+    std::vector<std::uint8_t> stopsEarly(file.begin(), file.begin() + std::ptrdiff_t(eoi - 40));
+    stopsEarly.insert(stopsEarly.end(), {0xFF, 0xD9});
+    // 2048 x 2048 pixels declared by a file of 16 x 16: in 4:2:0 its chroma components hold
+    // 16384 blocks each, 2048 bytes at one bit a block; the file has well under 1000.
+    std::vector<std::uint8_t> declaresMore = makeJpeg(Kind::Rgb, 16, 16);
+    ASSERT_LT(declaresMore.size(), 1000u);
+    const std::size_t sof = markerOffset(declaresMore, 0xC0);
+    ASSERT_GT(sof, 0u);
+    for (std::size_t k : {sof + 5, sof + 7}) {
+        declaresMore[k] = 0x08;
+        declaresMore[k + 1] = 0x00;
+    }
+    // Arithmetic coding (start of frame C9) gives no such bound, and reads a marker inside its
+    // data as zeros: jpg_file_fuzzer found 33 bytes that decoded 8208 x 4596 pixels for seconds.
+    std::vector<std::uint8_t> arithmetic = makeJpeg(Kind::Rgb, 16, 16);
+    arithmetic[markerOffset(arithmetic, 0xC0) + 1] = 0xC9;
+    const std::vector<std::uint8_t> found = {0xff, 0xd8, 0x0c, 0xff, 0xca, 0x00, 0x11, 0x08, 0x11, 0xf4, 0x20,
+                                             0x10, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x5b,
+                                             0x91, 0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x21};
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        const char* text;
+    } cases[] = {
+        {"marker inside the data", stopsEarly, "JPEG error: Corrupt JPEG data: premature end of data segment"},
+        {"more blocks than bits", declaresMore, "JPEG error: The file is too short for a picture of 2048 x 2048 pixels"},
+        {"arithmetic coding", arithmetic, "JPEG error: Arithmetic-coded JPEG files are not supported"},
+        {"arithmetic, found by the fuzzer", found, "JPEG error: Arithmetic-coded JPEG files are not supported"},
+    };
+    for (const auto& c : cases) {
+        try {
+            decode(c.bytes);
+            ADD_FAILURE() << c.label << ": no exception";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), c.text) << c.label;
+        }
+    }
+}
+
+// Damage libjpeg steps over without losing the picture is reported to the caller, each text once.
+TEST(JpegFile, WarningsOfDamageSteppedOverReachTheCaller)
+{
+    std::vector<std::uint8_t> file = makeJpeg(Kind::Rgb, 34, 21);
+    const std::size_t sof = markerOffset(file, 0xC0);
+    ASSERT_GT(sof, 0u);
+    file.insert(file.begin() + std::ptrdiff_t(sof), {0x12, 0x34, 0x56});
+    std::vector<std::string> warnings;
+    MemoryStream stream(file);
+    const Bitmap b = readJpeg(stream, [&](const std::string& message) { warnings.push_back(message); });
+    EXPECT_EQ(b.width(), 34);
+    EXPECT_TRUE(near(b.pixel(3, 3), clRed, 24));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Corrupt JPEG data: 3 extraneous bytes before marker 0xc0"});
+
+    // A sound file reports nothing.
+    warnings.clear();
+    MemoryStream sound(makeJpeg(Kind::Progressive, 34, 21));
+    readJpeg(sound, [&](const std::string& message) { warnings.push_back(message); });
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST(JpegFile, JpegImageKeepsItsFileAndStaysUnchangedOnError)

@@ -26,10 +26,6 @@ TEST(ShapeArithmetic, RoundsHalvesToEvenAndLimitsWhatCannotBeAnInt)
                           Case{std::numeric_limits<double>::quiet_NaN(), 0}})
         EXPECT_EQ(roundEven(c.value), c.rounded) << c.value;
     EXPECT_EQ(truncate(-2.7), -2);
-    EXPECT_EQ(mulDiv(1, 1, 2), 1);   // halves away from zero
-    EXPECT_EQ(mulDiv(-1, 1, 2), -1);
-    EXPECT_EQ(mulDiv(5, 7, 0), -1);  // the platform's answer to a divisor of 0
-    EXPECT_EQ(mulDiv(255, 100, 256), 100);
 }
 
 TEST(ShapeBox, FollowsThePenWidthAndMakesSquareKindsSquareAndCentred)

@@ -2,10 +2,10 @@
 // opening, converting, the proposed file names, abort by button and by closing, the preview and
 // the errors they show.
 
-#include "editor/preview_image.h"
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
+#include "gif/gif_limits.h"
 #include "gif_test_support.h"
 #include "platform/stream.h"
 #include "qt_application_environment.h"
@@ -15,11 +15,16 @@
 #include "video/avi_to_gif_window.h"
 #include "video/conversion/video_reader.h"
 #include "video/gif_to_avi_window.h"
+#include "widgets/preview_image.h"
 
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -179,10 +184,15 @@ TEST(AviToGifWindow, ConvertsPlaysAndSavesUnderTheVideosName)
 
     window.ConvertClick();
     EXPECT_TRUE(dialogs.errors.empty());
-    ASSERT_NE(window.gif(), nullptr);
-    EXPECT_EQ(window.gif()->Images().Count(), 8);
+    ASSERT_TRUE(window.conversion().completed);
+    EXPECT_EQ(window.conversion().frames, 8);
+    ASSERT_TRUE(std::filesystem::exists(window.gifFile()));
     EXPECT_TRUE(window.ButtonSave->isEnabled());
-    EXPECT_TRUE(window.GIFPicture->hasPicture());
+    // The GIF written plays in the GIF panel.
+    EXPECT_TRUE(window.GIFPlayer->isOpen());
+    EXPECT_TRUE(window.GIFPlayer->isPlaying());
+    EXPECT_EQ(window.GIFPlayer->currentFrame().size(), QSize(40, 30));
+    EXPECT_TRUE(window.LabelWarning->isHidden());
     EXPECT_EQ(window.ProgressBar->value(), window.ProgressBar->minimum());
     EXPECT_FALSE(window.ButtonConvert->isHidden());
 
@@ -193,6 +203,101 @@ TEST(AviToGifWindow, ConvertsPlaysAndSavesUnderTheVideosName)
     const TGIFLoadResult saved = LoadGIFFile(dir / "saved.gif");
     EXPECT_EQ(saved.Error, "");
     EXPECT_EQ(saved.Image->Images().Count(), 8);
+
+    // The temporary GIF goes with the window.
+    const std::filesystem::path temporary = window.gifFile();
+    window.openVideo(q(dir / "clip.avi"));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(window.gifFile().empty());
+}
+
+TEST(AviToGifWindow, ConvertsThePartRateAndWidthChosenWhateverTheLength)
+{
+    ScratchDir dir("avi2gif-window-part");
+    writeTestVideo(dir / "clip.mkv", testVideo(40, 30, 30, 10, 1, "mpeg4")); // 3 seconds
+    ScriptedDialogs dialogs;
+    Tavi2gifF window(nullptr, dialogs.hooks());
+    window.openVideo(q(dir / "clip.mkv"));
+    window.EditStart->setValue(0.5);
+    window.EditDuration->setValue(2);
+    window.EditFps->setValue(5);
+    window.EditWidth->setValue(20);
+    // Written frame by frame: frames beyond what the GIF library holds in memory convert too.
+    const TGIFLimits saved = GIFLimits();
+    GIFLimits().MaxImagePixels = 20 * 15 * 2;
+    window.ConvertClick();
+    GIFLimits() = saved;
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
+    EXPECT_EQ(window.conversion().frames, 10);
+    const TGIFLoadResult read = LoadGIFFile(window.gifFile());
+    ASSERT_EQ(read.Error, "");
+    EXPECT_EQ(read.Image->GetWidth(), 20);
+    EXPECT_EQ(read.Image->GetHeight(), 15);
+    EXPECT_EQ(read.Image->Images().Count(), 10);
+}
+
+TEST(AviToGifWindow, AVideoCutShortConvertsAndTheWindowSaysSo)
+{
+    ScratchDir dir("avi2gif-window-cut");
+    TestVideo video = testVideo(40, 30, 100, 25, 1, "mpeg4");
+    video.muxerOptions = "movflags=+faststart";
+    writeTestVideo(dir / "whole.mp4", video);
+    writeFirstHalf(dir / "whole.mp4", dir / "half.mp4");
+    ScriptedDialogs dialogs;
+    Tavi2gifF window(nullptr, dialogs.hooks());
+    window.openVideo(q(dir / "half.mp4"));
+    window.ConvertClick();
+    EXPECT_TRUE(dialogs.errors.empty());
+    ASSERT_TRUE(window.conversion().completed);
+    const std::int64_t frames = window.conversion().frames;
+    EXPECT_LT(frames, 100);
+    EXPECT_FALSE(window.LabelWarning->isHidden());
+    EXPECT_EQ(window.LabelWarning->text(),
+              "half.mp4: the video ends early: " + QString::number(frames) + " of 100 frames");
+    EXPECT_TRUE(window.ButtonSave->isEnabled());
+
+    window.openVideo(q(dir / "whole.mp4"));
+    EXPECT_TRUE(window.LabelWarning->isHidden());
+    window.ConvertClick();
+    EXPECT_EQ(window.conversion().frames, 100);
+    EXPECT_TRUE(window.LabelWarning->isHidden());
+}
+
+TEST(AviToGifWindow, StaysOnTheScreenWithALargeVideoAndScalesItsPreviews)
+{
+    ScratchDir dir("avi2gif-window-large");
+    writeTestVideo(dir / "large.avi", testVideo(1280, 720, 2, 10, 1, "ffv1"));
+    ScriptedDialogs dialogs;
+    Tavi2gifF window(nullptr, dialogs.hooks());
+    window.show();
+    window.openVideo(q(dir / "large.avi"));
+    QCoreApplication::processEvents();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), available.height());
+    EXPECT_LE(window.frameGeometry().width(), available.width());
+    // Everything, the progress bar last, lies inside the window.
+    const QRect bar(window.ProgressBar->mapTo(&window, QPoint(0, 0)), window.ProgressBar->size());
+    EXPECT_TRUE(window.rect().contains(bar)) << window.height() << " " << bar.bottom();
+    EXPECT_LT(window.Animate->height(), 720);
+    // The frames as they are made are fitted into the GIF panel too.
+    window.ConvertClick();
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(window.conversion().frames, 2);
+    EXPECT_LE(window.frameGeometry().height(), available.height());
+}
+
+TEST(AviToGifWindow, TheOpenDialogOffersEveryKindFFmpegOpens)
+{
+    Tavi2gifF window;
+    const QStringList filters = window.OpenDialog->nameFilters();
+    ASSERT_GE(filters.size(), 4);
+    for (const char* extension : {"*.avi", "*.mp4", "*.mkv", "*.webm", "*.mov", "*.mpg"})
+        EXPECT_TRUE(filters.front().contains(QString(extension) + " ") || filters.front().contains(QString(extension) + ")"))
+            << extension << " in " << filters.front().toStdString();
+    EXPECT_TRUE(filters.contains("AVI file (*.avi)"));
+    EXPECT_TRUE(filters.contains("MP4 video (*.mp4 *.m4v)"));
+    EXPECT_TRUE(filters.contains("WebM video (*.webm)"));
+    EXPECT_EQ(filters.back(), "All files (*)");
 }
 
 TEST(AviToGifWindow, ClosingTheWindowAbortsAndLeavesNoGif)
@@ -212,9 +317,11 @@ TEST(AviToGifWindow, ClosingTheWindowAbortsAndLeavesNoGif)
     });
     window.ConvertClick();
     EXPECT_TRUE(wasConverting);
-    EXPECT_EQ(window.gif(), nullptr);
+    EXPECT_FALSE(window.conversion().completed);
+    EXPECT_TRUE(window.gifFile().empty());
     EXPECT_FALSE(window.ButtonSave->isEnabled());
     EXPECT_FALSE(window.GIFPicture->hasPicture());
+    EXPECT_FALSE(window.GIFPlayer->isOpen());
     EXPECT_TRUE(window.ButtonOpen->isEnabled());
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -224,6 +331,7 @@ TEST(AviToGifWindow, AFileThatDoesNotPlaySaysSoAndConvertingItReportsWhy)
     ScratchDir dir("avi2gif-window-error");
     const std::string words = "no video";
     writeFileAtomically(dir / "words.avi", words.data(), words.size());
+    writeFileAtomically(dir / "words.mp4", words.data(), words.size());
     ScriptedDialogs dialogs;
     Tavi2gifF window(nullptr, dialogs.hooks());
     window.openVideo(q(dir / "words.avi"));
@@ -234,8 +342,14 @@ TEST(AviToGifWindow, AFileThatDoesNotPlaySaysSoAndConvertingItReportsWhy)
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(dialogs.errors[0].startsWith("Failed to open AVI file")) << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.errors[0].contains("words.avi"));
-    EXPECT_EQ(window.gif(), nullptr);
+    EXPECT_TRUE(window.gifFile().empty());
     EXPECT_FALSE(window.ButtonSave->isEnabled());
     EXPECT_TRUE(window.ButtonOpen->isEnabled());
-}
 
+    // Another kind of file is called what it is.
+    window.openVideo(q(dir / "words.mp4"));
+    EXPECT_EQ(window.PanelAVICaption->text(), "Cannot preview MP4");
+    window.ConvertClick();
+    ASSERT_EQ(dialogs.errors.size(), 2u);
+    EXPECT_TRUE(dialogs.errors[1].startsWith("Failed to open MP4 file")) << dialogs.errors[1].toStdString();
+}

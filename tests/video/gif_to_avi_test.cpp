@@ -4,6 +4,7 @@
 #include "gif/gif_animation_render.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
+#include "gif/gif_limits.h"
 #include "gif_test_support.h"
 #include "platform/stream.h"
 #include "qt_application_environment.h"
@@ -276,6 +277,19 @@ TEST(GifToAvi, RefusesWhatRiffSizesCannotHoldBeforeWritingAnything)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_LE(aviFileSize(4000, 4000, 268), kMaxRiffFileSize);
     EXPECT_GT(aviFileSize(4000, 4000, 269), kMaxRiffFileSize);
+}
+
+// A 41-byte file may declare a screen of 16384 x 16384 pixels: refused by the screen check
+// before the canvas or the file is made (here at a lowered frame limit).
+TEST(GifToAvi, AScreenBeyondTheFrameLimitIsRefusedBeforeAnythingIsWritten)
+{
+    ScratchDir dir("gif2avi-screen");
+    const TGIFLimits saved = GIFLimits();
+    GIFLimits().MaxFramePixels = 64 * 64;
+    auto gif = gifOf(screen(65, 64, 1) + descriptor(0, 0, 1, 1) + literalImageData({1}, 2) + Bytes{0x3B});
+    EXPECT_THROW(convertGifToAvi(*gif, dir / "screen.avi"), GIFException);
+    GIFLimits() = saved;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(GifToAvi, AFileThatCannotBeCreatedIsReportedWithItsName)

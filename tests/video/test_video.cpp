@@ -1,5 +1,7 @@
 #include "test_video.h"
 
+#include "platform/stream.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -87,7 +89,12 @@ void writeTestVideo(const std::filesystem::path& path, const TestVideo& video)
     stream->time_base = encoder->time_base;
     stream->avg_frame_rate = encoder->framerate;
     check(avio_open(&output->pb, path.string().c_str(), AVIO_FLAG_WRITE), "file");
-    check(avformat_write_header(output, nullptr), "header");
+    AVDictionary* muxing = nullptr;
+    if (!video.muxerOptions.empty())
+        check(av_dict_parse_string(&muxing, video.muxerOptions.c_str(), "=", ":", 0), "muxer options");
+    const int header = avformat_write_header(output, &muxing);
+    av_dict_free(&muxing);
+    check(header, "header");
 
     std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
     frame->format = encoder->pix_fmt;
@@ -126,4 +133,10 @@ void writeTestVideo(const std::filesystem::path& path, const TestVideo& video)
     check(avcodec_send_frame(encoder.get(), nullptr), "flushing");
     drain();
     check(av_write_trailer(output), "trailer");
+}
+
+void writeFirstHalf(const std::filesystem::path& whole, const std::filesystem::path& half)
+{
+    const std::vector<std::uint8_t> bytes = readFileBytes(whole);
+    writeFileAtomically(half, bytes.data(), bytes.size() / 2);
 }

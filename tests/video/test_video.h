@@ -18,6 +18,7 @@ struct TestVideo {
     std::string codec = "ffv1";
     int bFrames = 0;          // frames the decoder holds back (codecs that reorder)
     std::int64_t firstPts = 0; // timestamp of the first frame, in frames
+    std::string muxerOptions;  // "key=value:key=value" for the container ("movflags=+faststart")
     // The picture of frame i (24 bits, width x height); unset: patternFrame.
     std::function<Bitmap(int i)> picture;
 };
@@ -33,3 +34,7 @@ Bitmap patternFrame(int width, int height, int i);
 // Encodes the video into path (container by the extension). Throws std::runtime_error when the
 // libraries refuse.
 void writeTestVideo(const std::filesystem::path& path, const TestVideo& video);
+
+// The first half of the file at whole, as a file cut short (the video's header, when the index
+// stands in front, still gives the whole length), written to half.
+void writeFirstHalf(const std::filesystem::path& whole, const std::filesystem::path& half);

@@ -4,6 +4,7 @@
 #include "gif/gif_file_load.h"
 #include "gif/gif_image.h"
 #include "gif/gif_image_list.h"
+#include "platform/stream.h"
 #include "scratch_dir.h"
 #include "test_video.h"
 #include "video/conversion/video_reader.h"
@@ -64,6 +65,35 @@ TEST(VideoCli, ConvertsBothWaysAndReportsUnreadableFiles)
 
     run = runCli("video2gif " + gif + ".missing " + (dir / "x.gif").string(), CliStderr::Merge);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("error: Failed to open AVI file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error: Failed to open video file"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "x.gif"));
+    run = runCli("video2gif " + (dir / "missing.mp4").string() + " " + (dir / "x.gif").string(), CliStderr::Merge);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("error: Failed to open MP4 file"), std::string::npos) << run.out;
+}
+
+TEST(VideoCli, AVideoCutShortConvertsWithAWarning)
+{
+    ScratchDir dir("video-cli-cut");
+    TestVideo video = testVideo(40, 30, 100, 25, 1, "mpeg4");
+    video.muxerOptions = "movflags=+faststart";
+    writeTestVideo(dir / "whole.mp4", video);
+    writeFirstHalf(dir / "whole.mp4", dir / "half.mp4");
+    const std::string half = (dir / "half.mp4").string();
+
+    const CliRun run = runCli("video2gif " + half + " " + (dir / "half.gif").string(), CliStderr::Merge);
+    ASSERT_EQ(run.status, 0) << run.out;
+    TGIFLoadResult read = LoadGIFFile(dir / "half.gif");
+    ASSERT_EQ(read.Error, "");
+    const int frames = read.Image->Images().Count();
+    EXPECT_LT(frames, 100);
+    EXPECT_NE(run.out.find("warning: " + half + ": the video ends early: " + std::to_string(frames) + " of 100 frames"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(std::to_string(frames) + " frames"), std::string::npos) << run.out;
+
+    const CliRun whole = runCli("video2gif " + (dir / "whole.mp4").string() + " " + (dir / "whole.gif").string(),
+                                CliStderr::Merge);
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(whole.out.find("warning"), std::string::npos) << whole.out;
 }

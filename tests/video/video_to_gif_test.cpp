@@ -279,7 +279,7 @@ TEST(VideoToGif, TheInMemoryGifStopsAtItsLimitBeforeMemoryRunsOut)
     EXPECT_EQ(reason, videomsg::GifTooLarge);
     EXPECT_TRUE(gif.GetEmpty());
     // Written as it goes, the file has no such limit.
-    EXPECT_TRUE(convertVideoToGifFile(dir / "v.avi", dir / "out.gif", options));
+    EXPECT_TRUE(bool(convertVideoToGifFile(dir / "v.avi", dir / "out.gif", options)));
 }
 
 TEST(VideoToGif, FilesThatAreNoReadableVideoGiveTheirReason)
@@ -324,17 +324,24 @@ TEST(VideoToGif, FilesThatAreNoReadableVideoGiveTheirReason)
     // The same cut inside its headers.
     writeFileAtomically(dir / "cut.avi", damaged.data(), 100);
 
+    writeFileAtomically(dir / "words.mkv", words.data(), words.size());
+    writeFileAtomically(dir / "words", words.data(), words.size());
+
     const struct {
         const char* file;
-        const char* reason;
+        const char* reason; // with the kind of the file put in
+        const char* text;   // as the person reads it
     } cases[] = {
-        {"missing.avi", videomsg::OpenFileFailed},
-        {"words.avi", videomsg::OpenFileFailed},
-        {"empty.avi", videomsg::OpenFileFailed},
-        {"sound.wav", videomsg::OpenStreamFailed},
-        {"codec.avi", videomsg::StartDecompressionFailed},
-        {"damaged.avi", videomsg::DecompressFrameFailed},
-        {"cut.avi", videomsg::OpenFileFailed},
+        {"missing.avi", videomsg::OpenFileFailed, "Failed to open AVI file"},
+        {"missing.mp4", videomsg::OpenFileFailed, "Failed to open MP4 file"},
+        {"words.avi", videomsg::OpenFileFailed, "Failed to open AVI file"},
+        {"words.mkv", videomsg::OpenFileFailed, "Failed to open MKV file"},
+        {"words", videomsg::OpenFileFailed, "Failed to open video file"},
+        {"empty.avi", videomsg::OpenFileFailed, "Failed to open AVI file"},
+        {"sound.wav", videomsg::OpenStreamFailed, "Failed to open WAV stream"},
+        {"codec.avi", videomsg::StartDecompressionFailed, "Failed to start AVI decompression"},
+        {"damaged.avi", videomsg::DecompressFrameFailed, "Failed to decompress AVI frame"},
+        {"cut.avi", videomsg::OpenFileFailed, "Failed to open AVI file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -344,11 +351,64 @@ TEST(VideoToGif, FilesThatAreNoReadableVideoGiveTheirReason)
         try {
             convertVideoToGifImage(path, gif, {});
         } catch (const VideoError& e) {
-            EXPECT_EQ(e.reason(), c.reason);
+            EXPECT_EQ(e.reason(), textForKind(c.reason, path));
+            EXPECT_EQ(e.reason(), c.text);
             message = e.what();
         }
         EXPECT_NE(message.find(path.string()), std::string::npos) << message; // names the file
-        EXPECT_EQ(videoErrorOf([&] { convertVideoToGifFile(path, dir / "out.gif", {}); }), c.reason);
+        EXPECT_EQ(videoErrorOf([&] { convertVideoToGifFile(path, dir / "out.gif", {}); }), c.text);
         EXPECT_FALSE(std::filesystem::exists(dir / "out.gif"));
+    }
+}
+
+TEST(VideoToGif, AVideoCutShortKeepsItsFramesAndSaysItEndsEarly)
+{
+    ScratchDir dir("video2gif-cut");
+    TestVideo mp4 = testVideo(48, 32, 100, 25, 1, "mpeg4");
+    mp4.muxerOptions = "movflags=+faststart"; // the index in front: the half left still opens
+    const struct {
+        const char* name;
+        const char* file;
+        TestVideo video;
+    } cases[] = {
+        {"MPEG-4 in MP4, index in front", "v.mp4", mp4},
+        {"FFV1 in AVI", "v.avi", testVideo(48, 32, 100, 25, 1, "ffv1")},
+        {"MPEG-4 in Matroska", "v.mkv", testVideo(48, 32, 100, 25, 1, "mpeg4")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path whole = dir / c.file;
+        writeTestVideo(whole, c.video);
+        const std::filesystem::path cut = dir / ("cut-" + std::string(c.file));
+        writeFirstHalf(whole, cut);
+
+        // The whole video says nothing.
+        const VideoConversion complete = convertVideoToGifFile(whole, dir / "whole.gif", {});
+        EXPECT_TRUE(complete.completed);
+        EXPECT_EQ(complete.frames, 100);
+        EXPECT_FALSE(complete.endedEarly);
+        EXPECT_EQ(complete.warning(), "");
+
+        // The half converts what it holds, and says how much of it is missing.
+        const VideoConversion half = convertVideoToGifFile(cut, dir / "half.gif", {});
+        EXPECT_TRUE(half.completed);
+        EXPECT_TRUE(half.endedEarly);
+        EXPECT_GT(half.frames, 20);
+        EXPECT_LT(half.frames, 80);
+        EXPECT_EQ(half.warning(), "the video ends early: " + std::to_string(half.frames) + " of 100 frames");
+        EXPECT_EQ(readGifFile(dir / "half.gif")->Images().Count(), half.frames);
+
+        // A part that ends before the cut is whole; one that goes past it is not.
+        VideoToGifOptions early;
+        early.durationSeconds = 0.4;
+        const VideoConversion part = convertVideoToGifFile(cut, dir / "part.gif", early);
+        EXPECT_EQ(part.frames, 10);
+        EXPECT_EQ(part.warning(), "");
+        VideoToGifOptions across;
+        across.startSeconds = 0.4;
+        across.durationSeconds = 3;
+        across.framesPerSecond = 5;
+        const VideoConversion late = convertVideoToGifFile(cut, dir / "late.gif", across);
+        EXPECT_EQ(late.warning(), "the video ends early: " + std::to_string(late.frames) + " of 15 frames");
     }
 }

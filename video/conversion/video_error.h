@@ -9,6 +9,13 @@
 #include <filesystem>
 #include <string>
 
+// The kind of a video file as its messages name it: its extension in capitals ("AVI", "MP4",
+// "MKV", "MOV"; "WebM" as it is written) when FFmpeg's libraries know it (video_formats.h), else
+// "video".
+std::string videoKind(const std::filesystem::path& file);
+// text (a message of video_messages.h with one %s) with the kind of file put in.
+std::string textForKind(const char* text, const std::filesystem::path& file);
+
 class VideoError : public Exception {
 public:
     VideoError(const std::string& reason, const std::filesystem::path& file, const std::string& detail = {});

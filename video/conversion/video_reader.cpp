@@ -74,6 +74,8 @@ struct VideoReader::Impl {
     std::int64_t startTimestamp = 0;
     double skipBefore = -1; // after a seek: frames before this time are passed over
     bool inputEnded = false;  // every packet has gone to the decoder
+    bool readFailed = false;  // the input ended by a read error, not at the end of the file
+    double lastTime = -1;     // time of the last frame delivered
     bool drained = false;     // the decoder has given its last frame
     std::int64_t framesRead = 0;
     bool anyFrame = false;    // some frame ever decoded
@@ -84,7 +86,7 @@ struct VideoReader::Impl {
 
     VideoError error(const char* reason, int code = 0) const
     {
-        return VideoError(reason, path, code != 0 ? ffmpegText(code) : std::string());
+        return VideoError(textForKind(reason, path), path, code != 0 ? ffmpegText(code) : std::string());
     }
 
     double secondsOf(std::int64_t timestamp) const
@@ -128,6 +130,7 @@ struct VideoReader::Impl {
                 // The end of the file (or a read error, which ends it as well): drain the decoder
                 // so that the frames it still holds come out.
                 inputEnded = true;
+                readFailed = read != AVERROR_EOF;
                 avcodec_send_packet(codec.get(), nullptr);
                 return;
             }
@@ -189,7 +192,7 @@ void VideoReader::Impl::open()
     d.stream = d.format->streams[d.streamIndex];
     const AVCodec* decoder = avcodec_find_decoder(d.stream->codecpar->codec_id);
     if (decoder == nullptr)
-        throw VideoError(videomsg::StartDecompressionFailed, d.path,
+        throw VideoError(textForKind(videomsg::StartDecompressionFailed, d.path), d.path,
                          std::string("no decoder for ") + avcodec_get_name(d.stream->codecpar->codec_id));
     d.codec.reset(avcodec_alloc_context3(decoder));
     if (!d.codec)
@@ -206,7 +209,9 @@ void VideoReader::Impl::open()
     if (!d.decoded || !d.packet)
         throw d.error(videomsg::StartDecompressionFailed);
     d.inputEnded = false;
+    d.readFailed = false;
     d.drained = false;
+    d.lastTime = -1;
 
     const int sourceWidth = d.stream->codecpar->width;
     const int sourceHeight = d.stream->codecpar->height;
@@ -262,11 +267,22 @@ double VideoReader::frameRate() const
 double VideoReader::duration() const
 {
     const Impl& d = *impl_;
+    double seconds = 0.0;
     if (d.stream->duration != AV_NOPTS_VALUE && d.stream->duration > 0)
-        return double(d.stream->duration) * av_q2d(d.stream->time_base);
-    if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
-        return double(d.format->duration) / AV_TIME_BASE;
-    return 0.0;
+        seconds = double(d.stream->duration) * av_q2d(d.stream->time_base);
+    else if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
+        seconds = double(d.format->duration) / AV_TIME_BASE;
+    // A header that counts the frames says how long the stream is meant to be, where the
+    // demuxer measured only what the file holds (an AVI cut short).
+    return std::max(seconds, headerFrameSeconds());
+}
+
+double VideoReader::headerFrameSeconds() const
+{
+    const Impl& d = *impl_;
+    if (d.stream->nb_frames <= 0 || d.rate <= 0 || d.scale <= 0)
+        return 0.0;
+    return double(d.stream->nb_frames) * double(d.scale) / double(d.rate);
 }
 
 std::int64_t VideoReader::estimatedFrameCount() const
@@ -311,6 +327,7 @@ bool VideoReader::readFrame(Bitmap& frame, double* seconds)
         if (time < d.skipBefore)
             continue;
         d.convert(frame);
+        d.lastTime = time;
         if (seconds)
             *seconds = time;
         ++d.framesRead;
@@ -319,6 +336,33 @@ bool VideoReader::readFrame(Bitmap& frame, double* seconds)
 }
 
 std::int64_t VideoReader::framesRead() const { return impl_->framesRead; }
+
+bool VideoReader::endedEarly() const
+{
+    const Impl& d = *impl_;
+    if (!d.drained)
+        return false;
+    if (d.readFailed)
+        return true;
+    // The stream's own length; the container's only when the video is all it holds (a longer
+    // sound track may set it). A whole stream's last frame starts about one frame before its end.
+    const AVStream& s = *d.stream;
+    double end = headerFrameSeconds();
+    if (s.duration != AV_NOPTS_VALUE && s.duration > 0)
+        end = std::max(end, double(s.duration) * av_q2d(s.time_base));
+    else if (d.format->nb_streams == 1 && d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
+        end = std::max(end, double(d.format->duration) / AV_TIME_BASE);
+    if (end <= 0)
+        return false;
+    const double frame = d.rate > 0 && d.scale > 0 ? double(d.scale) / double(d.rate) : 0.0;
+    if (d.lastTime + std::max(2.5 * frame, 0.1) >= end)
+        return false;
+    // A stream whose header counts its frames and that was read from its start says by its count
+    // whether frames are missing: the last one may just last longer than the others.
+    if (s.nb_frames > 0 && d.skipBefore < 0)
+        return d.framesRead < s.nb_frames;
+    return true;
+}
 
 bool isReadableVideo(const std::filesystem::path& path)
 {

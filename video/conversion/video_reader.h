@@ -14,7 +14,8 @@
 // to it keeping the proportions (area averaging). Sizes beyond GIF's 65535 pixels or the
 // GIF library's frame limit are refused before anything is allocated.
 //
-// Errors are VideoError with the reasons of video_messages.h: a file that cannot be opened
+// Errors are VideoError with the reasons of video_messages.h, naming the kind of the file
+// (textForKind: "AVI" for an AVI file, "MP4" for an MP4 file, ...): a file that cannot be opened
 // ("Failed to open AVI file"), whose streams cannot be read ("Failed to get AVI stream info"),
 // without a video stream ("Failed to open AVI stream"), with a codec the libraries lack or that
 // does not start ("Failed to start AVI decompression"), or whose frames do not decode
@@ -47,8 +48,11 @@ public:
     int frameDelay() const;
     // Frames per second of that timing (0 when unknown).
     double frameRate() const;
-    // Length of the stream in seconds, 0 when the file does not say.
+    // Length of the stream in seconds, 0 when the file does not say: the stream's (else the
+    // container's) duration, or the frames its header counts at its rate when that is longer.
     double duration() const;
+    // The frames the header counts at the stream's rate, in seconds (0 when it does not count).
+    double headerFrameSeconds() const;
     // Frames the stream holds by its header, else estimated from its length; 0 when unknown.
     std::int64_t estimatedFrameCount() const;
 
@@ -60,6 +64,12 @@ public:
     bool readFrame(Bitmap& frame, double* seconds = nullptr);
     // Frames delivered since the reader was opened or last sought.
     std::int64_t framesRead() const;
+    // After readFrame has answered false: whether the stream stopped short of the length its
+    // header gives (a file cut short or damaged at its end) rather than at its end: the input
+    // ended by a read error, or the last frame lies more than two and a half frames (at least a
+    // tenth of a second) before the stream's declared duration and, where the header counts the
+    // frames and the stream was read from its start, fewer frames came than it counts.
+    bool endedEarly() const;
 
 private:
     struct Impl;

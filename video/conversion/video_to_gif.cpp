@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -80,11 +81,13 @@ private:
     std::int64_t estimate_ = 0;
 };
 
+// How a reading of the chosen part ended.
+enum class ReadEnd { Aborted, PartDone, StreamEnded };
+
 // Reads the chosen frames of the video from the start of the chosen part; each goes to take.
-// False when progress aborted.
 template <typename Take>
-bool readSelected(VideoReader& reader, FrameSelection& selection, VideoProgress& progress,
-                  const VideoProgressEvent& report, Take&& take)
+ReadEnd readSelected(VideoReader& reader, FrameSelection& selection, VideoProgress& progress,
+                     const VideoProgressEvent& report, Take&& take)
 {
     reader.seek(selection.start());
     selection.restart();
@@ -94,9 +97,11 @@ bool readSelected(VideoReader& reader, FrameSelection& selection, VideoProgress&
     progress.reduced = nullptr;
     while (true) {
         if (report && !report(progress))
-            return false;
-        if (!reader.readFrame(frame, &seconds) || selection.ended(seconds))
-            return true;
+            return ReadEnd::Aborted;
+        if (!reader.readFrame(frame, &seconds))
+            return ReadEnd::StreamEnded;
+        if (selection.ended(seconds))
+            return ReadEnd::PartDone;
         if (!selection.take(seconds))
             continue;
         ++progress.frame;
@@ -106,13 +111,25 @@ bool readSelected(VideoReader& reader, FrameSelection& selection, VideoProgress&
 
 } // namespace
 
-bool convertVideo(VideoReader& reader, const VideoToGifOptions& options, const GifFrameSink& sink,
-                  const VideoProgressEvent& report)
+std::string VideoConversion::warning() const
+{
+    if (!endedEarly || expectedFrames <= frames)
+        return {};
+    char text[128];
+    std::snprintf(text, sizeof text, videomsg::EndsEarly, static_cast<long long>(frames),
+                  static_cast<long long>(expectedFrames));
+    return text;
+}
+
+VideoConversion convertVideo(VideoReader& reader, const VideoToGifOptions& options, const GifFrameSink& sink,
+                             const VideoProgressEvent& report)
 {
     FrameSelection selection(reader, options);
     VideoProgress progress;
     progress.passes = options.animationPalette ? 2 : 1;
     progress.frames = selection.estimate();
+    VideoConversion result;
+    result.expectedFrames = selection.estimate();
 
     std::optional<FramePaletteLookups> palette;
     if (options.animationPalette) {
@@ -121,8 +138,10 @@ bool convertVideo(VideoReader& reader, const VideoToGifOptions& options, const G
         const std::int64_t total = std::max<std::int64_t>(selection.estimate(), 1) * pixels;
         const std::int64_t step = VarianceSampleStep(total);
         TVarianceQuantizer quantizer;
-        if (!readSelected(reader, selection, progress, report, [&](const Bitmap& frame) { quantizer.AddBitmap(frame, step); }))
-            return false;
+        if (readSelected(reader, selection, progress, report, [&](const Bitmap& frame) {
+                quantizer.AddBitmap(frame, step);
+            }) == ReadEnd::Aborted)
+            return result;
         if (progress.frame == 0)
             throw VideoError(videomsg::NoFrames, reader.path());
         // A colour to spare for pixels the optimizer leaves out.
@@ -133,8 +152,7 @@ bool convertVideo(VideoReader& reader, const VideoToGifOptions& options, const G
 
     Bitmap previousSource;
     Bitmap previousResult;
-    std::int64_t made = 0;
-    const bool completed = readSelected(reader, selection, progress, report, [&](Bitmap& frame) {
+    const ReadEnd end = readSelected(reader, selection, progress, report, [&](Bitmap& frame) {
         Bitmap reduced;
         if (palette) {
             reduced = frame;
@@ -145,45 +163,49 @@ bool convertVideo(VideoReader& reader, const VideoToGifOptions& options, const G
         } else {
             reduced = ReduceToPalette(frame, options.method, options.dither, options.bits);
             if (reduced.pixelFormat() != pf8bit)
-                throw GIFException(videomsg::DecompressFrameFailed);
+                throw VideoError(textForKind(videomsg::DecompressFrameFailed, reader.path()), reader.path());
         }
-        sink(reduced, selection.delay(made));
-        ++made;
+        sink(reduced, selection.delay(result.frames));
+        ++result.frames;
         progress.reduced = &reduced;
         if (report)
             report(progress); // an abort here is seen before the next frame is read
         progress.reduced = nullptr;
     });
-    if (!completed)
-        return false;
-    if (made == 0)
+    if (end == ReadEnd::Aborted)
+        return result;
+    if (result.frames == 0)
         throw VideoError(videomsg::NoFrames, reader.path());
-    return true;
+    result.completed = true;
+    result.endedEarly = end == ReadEnd::StreamEnded && reader.endedEarly();
+    return result;
 }
 
-bool convertVideoToGifFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                           const VideoToGifOptions& options, const VideoProgressEvent& progress)
+VideoConversion convertVideoToGifFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                                      const VideoToGifOptions& options, const VideoProgressEvent& progress)
 {
     VideoReader reader(input, options.width);
     FileStream file(output, FileStream::Mode::Write);
     GifStreamWriter writer(file, reader.width(), reader.height(), options.optimize, options.loopCount);
-    if (!convertVideo(reader, options, [&](const Bitmap& frame, int delay) { writer.addFrame(frame, delay); }, progress))
-        return false; // the temporary file goes with the stream
+    const VideoConversion result = convertVideo(
+        reader, options, [&](const Bitmap& frame, int delay) { writer.addFrame(frame, delay); }, progress);
+    if (!result)
+        return result; // the temporary file goes with the stream
     writer.finish();
     file.commit();
-    return true;
+    return result;
 }
 
-bool convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif, const VideoToGifOptions& options,
-                            const VideoProgressEvent& progress)
+VideoConversion convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif,
+                                       const VideoToGifOptions& options, const VideoProgressEvent& progress)
 {
     gif.Clear();
     VideoReader reader(input, options.width);
     const std::int64_t framePixels = std::int64_t(reader.width()) * reader.height();
     std::int64_t pixels = 0;
-    bool completed = false;
+    VideoConversion result;
     try {
-        completed = convertVideo(
+        result = convertVideo(
             reader, options,
             [&](const Bitmap& frame, int delay) {
                 pixels += framePixels;
@@ -196,7 +218,7 @@ bool convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif, 
         gif.Clear();
         throw;
     }
-    if (!completed)
+    if (!result)
         gif.Clear();
-    return completed;
+    return result;
 }

@@ -5,7 +5,8 @@
 // kept as a 24-bit picture beyond the one being reduced (and, with holding dithering, the one
 // before), so the memory a conversion needs does not grow with the length of the video:
 //   - convertVideoToGifFile writes each frame into the file as it comes (GifStreamWriter), so
-//     a video of any length converts in the memory of a few frames;
+//     a video of any length converts in the memory of a few frames (zoetra-cli video2gif and
+//     the converter window);
 //   - convertVideoToGifImage builds the GIF in memory for a window to play; the image keeps
 //     every frame (coded once its budget of decoded frames is full), so it stops with "The GIF
 //     would hold more pixels ..." when its frames would pass options.maxImagePixels (256 Mi
@@ -26,6 +27,9 @@
 // Progress and abort: progress is called before each frame is read and with every frame
 // made; when it returns false the conversion stops, nothing more is written and the function
 // returns false (the file functions then leave no output file behind).
+//
+// A video that stops before its header says it ends (a file cut short) converts the frames it
+// holds; the result says so (endedEarly, warning()), and the callers show the warning.
 
 #include "color/reduction_types.h"
 #include "platform/bitmap.h"
@@ -33,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class TGIFImage;
 class VideoReader;
@@ -66,18 +71,30 @@ using VideoProgressEvent = std::function<bool(const VideoProgress& progress)>;
 // Receives each reduced frame (8 bits, its colours in its palette) with its delay.
 using GifFrameSink = std::function<void(const Bitmap& frame, int delay)>;
 
-// The conversion itself over an open reader: the frames, in order, into sink. False when
-// progress aborted it. "The video holds no frame in the chosen time" when none came.
-bool convertVideo(VideoReader& reader, const VideoToGifOptions& options, const GifFrameSink& sink,
-                  const VideoProgressEvent& progress = {});
+// What a conversion came to; true when it completed.
+struct VideoConversion {
+    bool completed = false;          // false: progress aborted it
+    std::int64_t frames = 0;         // frames made
+    std::int64_t expectedFrames = 0; // frames the chosen part should give by the video's header (0: unknown)
+    bool endedEarly = false;         // the video stopped before the chosen part did
+
+    explicit operator bool() const { return completed; }
+    // "the video ends early: N of M frames" when it did (and its length is known), else empty.
+    std::string warning() const;
+};
+
+// The conversion itself over an open reader: the frames, in order, into sink. Not completed
+// when progress aborted it. "The video holds no frame in the chosen time" when none came.
+VideoConversion convertVideo(VideoReader& reader, const VideoToGifOptions& options, const GifFrameSink& sink,
+                             const VideoProgressEvent& progress = {});
 
 // The video at input into the GIF file output, written through a temporary file that replaces
 // output only when the conversion is complete.
-bool convertVideoToGifFile(const std::filesystem::path& input, const std::filesystem::path& output,
-                           const VideoToGifOptions& options, const VideoProgressEvent& progress = {});
+VideoConversion convertVideoToGifFile(const std::filesystem::path& input, const std::filesystem::path& output,
+                                      const VideoToGifOptions& options, const VideoProgressEvent& progress = {});
 
 // The video at input into gif (emptied first): the first frame carries the looping extension,
 // every frame a graphic control extension with its delay. An aborted conversion leaves gif
 // empty. options.optimize is left to the caller (TGIFImage::Optimize).
-bool convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif, const VideoToGifOptions& options,
-                            const VideoProgressEvent& progress = {});
+VideoConversion convertVideoToGifImage(const std::filesystem::path& input, TGIFImage& gif,
+                                       const VideoToGifOptions& options, const VideoProgressEvent& progress = {});
