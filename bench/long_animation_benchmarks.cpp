@@ -3,7 +3,9 @@
 // zoetra-cli video2gif --optimize, then read by info, render, optimize, assemble and explore.
 // Each is a process of its own, measured for its wall time and its peak resident memory: the
 // frames of such a file (3.7 GB as indexes) never fit in memory together, so each command must
-// hold the coded data and a bounded number of decoded frames.
+// hold the coded data and a bounded number of decoded frames. Beside them, in the same run, the
+// reference tools on the same file: gifsicle --info and gifsicle -O2 (frames kept compressed)
+// and the ffmpeg tool writing every frame as a PNG file.
 
 #include "bench/benchmark_groups.h"
 #include "bench/external_tools.h"
@@ -53,9 +55,27 @@ std::string shown(const std::vector<std::string>& arguments)
     return text;
 }
 
-void addRun(FigureTable& table, const std::string& section, const std::vector<std::string>& arguments,
-            const MeasuredRun& run, const std::string& input)
+// A reference tool's run beside ours: its name and its figures (status -1 when not run).
+struct ReferenceRun {
+    std::string tool;
+    MeasuredRun run;
+};
+
+ReferenceRun runReference(const std::string& tool, const std::vector<std::string>& arguments)
 {
+    ReferenceRun reference;
+    if (!toolAvailable(arguments.front()))
+        return reference;
+    reference.tool = tool;
+    std::cerr << "zoetra-bench: long animation, reference " << reference.tool << "\n";
+    reference.run = runMeasured(arguments);
+    return reference;
+}
+
+void addRun(FigureTable& table, const std::string& section, const std::vector<std::string>& arguments,
+            const MeasuredRun& run, const std::string& input, const ReferenceRun& reference = {})
+{
+    const bool referenceOk = !reference.tool.empty() && reference.run.status == 0;
     const bool ok = run.status == 0;
     const std::string failed = ok ? "" : "failed (exit status " + std::to_string(run.status) + ")";
     Figure memory;
@@ -64,6 +84,10 @@ void addRun(FigureTable& table, const std::string& section, const std::vector<st
     memory.unit = "MB resident";
     memory.value = ok ? run.peakMegabytes : NAN;
     memory.higherIsBetter = false;
+    if (!reference.tool.empty()) {
+        memory.reference = reference.tool;
+        memory.referenceValue = referenceOk ? reference.run.peakMegabytes : NAN;
+    }
     memory.goal = "at most 600 MB (aim: 300 MB)";
     if (ok)
         memory.goalMet = run.peakMegabytes <= kMemoryLimitMegabytes;
@@ -77,6 +101,10 @@ void addRun(FigureTable& table, const std::string& section, const std::vector<st
     time.unit = "s";
     time.value = ok ? run.seconds : NAN;
     time.higherIsBetter = false;
+    if (!reference.tool.empty()) {
+        time.reference = reference.tool;
+        time.referenceValue = referenceOk ? reference.run.seconds : NAN;
+    }
     time.note = failed;
     table.add(time);
 }
@@ -103,19 +131,28 @@ void runLongAnimationBenchmarks(const BenchOptions& options, FigureTable& table)
         throw std::runtime_error("ffmpeg could not make the recording");
 
     const std::string cli = ZOETRA_CLI_PATH;
-    const auto run = [&](const std::vector<std::string>& arguments, const std::string& input) {
+    const auto run = [&](const std::vector<std::string>& arguments, const std::string& input,
+                         const ReferenceRun& reference = {}) {
         std::cerr << "zoetra-bench: long animation, " << shown(arguments) << "\n";
         const MeasuredRun measured = runMeasured(arguments);
-        addRun(table, section, arguments, measured, input);
+        addRun(table, section, arguments, measured, input, reference);
         return measured.status == 0;
     };
     if (!run({cli, "video2gif", "--optimize", video.string(), gif.string()}, ""))
         return;
     const std::string input = "in.gif " + formatNumber(double(fs::file_size(gif)) / 1e6) + " MB";
-    run({cli, "info", gif.string()}, input);
-    run({cli, "render", gif.string(), (scratch.path() / "render").string()}, input);
+    run({cli, "info", gif.string()}, input, runReference("gifsicle --info", {"gifsicle", "--info", gif.string()}));
+    fs::create_directories(scratch.path() / "ffmpeg-render");
+    const ReferenceRun ffmpegRender =
+        runReference("ffmpeg -i in.gif %05d.png", {"ffmpeg", "-v", "error", "-i", gif.string(), (scratch.path() / "ffmpeg-render" / "%05d.png").string()});
+    fs::remove_all(scratch.path() / "ffmpeg-render");
+    run({cli, "render", gif.string(), (scratch.path() / "render").string()}, input, ffmpegRender);
     fs::remove_all(scratch.path() / "render");
-    run({cli, "optimize", "--merge", "--crop", gif.string(), (scratch.path() / "optimized.gif").string()}, input);
+    const ReferenceRun gifsicle =
+        runReference("gifsicle -O2", {"gifsicle", "-O2", gif.string(), "-o", (scratch.path() / "gifsicle.gif").string()});
+    fs::remove(scratch.path() / "gifsicle.gif");
+    run({cli, "optimize", "--merge", "--crop", gif.string(), (scratch.path() / "optimized.gif").string()}, input,
+        gifsicle);
     run({cli, "assemble", "-o", (scratch.path() / "out.gif").string(), gif.string(), "--palette", "animation",
          "--stable", "--merge", "--crop"},
         input);
