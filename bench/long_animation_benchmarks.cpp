@@ -72,22 +72,30 @@ ReferenceRun runReference(const std::string& tool, const std::vector<std::string
     return reference;
 }
 
+// One figure of a command (NaN when it failed) with the reference tool's beside it.
+Figure commandFigure(const std::string& section, const std::string& name, const std::string& unit, double value,
+                     const ReferenceRun& reference, double referenceValue)
+{
+    Figure figure;
+    figure.section = section;
+    figure.name = name;
+    figure.unit = unit;
+    figure.value = value;
+    figure.higherIsBetter = false;
+    if (!reference.tool.empty()) {
+        figure.reference = reference.tool;
+        figure.referenceValue = reference.run.status == 0 ? referenceValue : NAN;
+    }
+    return figure;
+}
+
 void addRun(FigureTable& table, const std::string& section, const std::vector<std::string>& arguments,
             const MeasuredRun& run, const std::string& input, const ReferenceRun& reference = {})
 {
-    const bool referenceOk = !reference.tool.empty() && reference.run.status == 0;
     const bool ok = run.status == 0;
     const std::string failed = ok ? "" : "failed (exit status " + std::to_string(run.status) + ")";
-    Figure memory;
-    memory.section = section;
-    memory.name = "peak memory, " + shown(arguments);
-    memory.unit = "MB resident";
-    memory.value = ok ? run.peakMegabytes : NAN;
-    memory.higherIsBetter = false;
-    if (!reference.tool.empty()) {
-        memory.reference = reference.tool;
-        memory.referenceValue = referenceOk ? reference.run.peakMegabytes : NAN;
-    }
+    Figure memory = commandFigure(section, "peak memory, " + shown(arguments), "MB resident",
+                                  ok ? run.peakMegabytes : NAN, reference, reference.run.peakMegabytes);
     memory.goal = "at most 600 MB (aim: 300 MB)";
     if (ok)
         memory.goalMet = run.peakMegabytes <= kMemoryLimitMegabytes;
@@ -95,16 +103,8 @@ void addRun(FigureTable& table, const std::string& section, const std::vector<st
     if (!input.empty())
         memory.note += "; " + input;
     table.add(memory);
-    Figure time;
-    time.section = section;
-    time.name = "time, " + shown(arguments);
-    time.unit = "s";
-    time.value = ok ? run.seconds : NAN;
-    time.higherIsBetter = false;
-    if (!reference.tool.empty()) {
-        time.reference = reference.tool;
-        time.referenceValue = referenceOk ? reference.run.seconds : NAN;
-    }
+    Figure time = commandFigure(section, "time, " + shown(arguments), "s", ok ? run.seconds : NAN, reference,
+                                reference.run.seconds);
     time.note = failed;
     table.add(time);
 }
