@@ -5,11 +5,15 @@
 #include "editor/templates_window.h"
 #include "color/window/color_reduction_window.h"
 #include "editor/tool_windows.h"
+#include "effects/window/painter_effects_window.h"
+#include "effects/window/quick_back_window.h"
 #include "explorer/gif_explorer_window.h"
 #include "platform/temporary_files.h"
 #include "video/avi_to_gif_window.h"
 #include "video/gif_to_avi_window.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <exception>
@@ -93,7 +97,9 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     created(windows->GIFExplorerF.get());
     windows->PainterEffectsF = std::make_unique<TPainterEffectsF>();
     created(windows->PainterEffectsF.get());
-    windows->PainterQBF = std::make_unique<TPainterQBF>();
+    // The presets file lives where the settings file does (the same rule chose that folder).
+    windows->PainterQBF = std::make_unique<TPainterQBF>(
+        QFileInfo(windows->ZoetraF->settingsFile()).dir().filePath(kQuickBackPresetsFileName));
     created(windows->PainterQBF.get());
     windows->DrawF = std::make_unique<TDrawF>();
     created(windows->DrawF.get());
@@ -109,6 +115,7 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     windows->ZoetraF->setToolWindows(windows->GIFExplorerF.get(), windows->avi2gifF.get(), windows->gif2aviF.get());
     windows->ZoetraF->setReduceWindow(windows->PainterReduceF.get());
     windows->ZoetraF->setTemplatesWindow(windows->TemplatesF.get());
+    windows->ZoetraF->setEffectWindows(windows->PainterEffectsF.get(), windows->PainterQBF.get());
     return windows;
 }
 

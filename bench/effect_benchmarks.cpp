@@ -1,14 +1,17 @@
-// Throughput of every paint effect of the library's method table on one 640x480 photo frame, one
-// core: megapixels of the frame per second. Each method runs with arguments of the size the
-// wizards pass on such a frame; methods with a source and a destination draw into a
+// Throughput of every effect of the libraries' method tables (the paint effects and the bitmap
+// effects' own operations) on one 640x480 photo frame, one core: megapixels of the frame per
+// second. Each method runs with arguments of the size the wizards (or the Painter Effects
+// window) pass on such a frame; methods with a source and a destination draw into a
 // destination of the frame's size made before the clock starts. The clock is the thread's CPU
-// time, so other work on a shared machine does not count against an effect.
+// time, so other work on a shared machine does not count against an effect. The QuickBack
+// backdrop renderer is measured beside them.
 
 #include "bench/benchmark_groups.h"
 #include "bench/sample_pictures.h"
 #include "bench/timing.h"
 
 #include "effects/paint_fx.h"
+#include "effects/model/quick_back.h"
 #include "effects/paint_fx_methods.h"
 #include "platform/random.h"
 
@@ -35,7 +38,10 @@ const std::map<std::string, std::string>& benchArguments()
         {"ZoomOnto", "0.6 128 96"}, {"TileGrid", "3"}, {"TileSquares", "100"}, {"TileOverlap", "100"},
         {"FishEye", "0.7"}, {"Twist", "20"}, {"SmoothRotate", "320 240 30"}, {"Wings", "20 100"},
         {"Squeeze", "100 sqRound"}, {"Plasma", "60 64"}, {"ShakeRows", "0.05"}, {"ShakeColumns", "0.05"},
-        {"Fold", "0.3"},
+        {"Fold", "0.3"}, {"AntiAliasRect", "0 0 640 480"}, {"Seamless", "5"}, {"Wave", "15 0 wvNormal"},
+        {"WingsDown", "20 100"}, {"WingsUp", "20 100"}, {"WingsFold", "20 100"}, {"WingsTouche", "20 100"},
+        {"WingsFlyer", "20 100"}, {"WingsFlipover", "20 100"}, {"WingsWavy", "20 100"},
+        {"MandelFlex", "16 -2.25 -1.5 0.75 1.5 Mandelbrot"}, {"Smooth", "0"},
     };
     return arguments;
 }
@@ -75,9 +81,13 @@ void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
                    std::string("not measured: ") + e.what()});
         return;
     }
-    const TvelPaintFX fx;
     const double megapixels = kWidth * kHeight / 1e6;
-    for (const TEffectMethod& method : paintFXMethods()) {
+    std::vector<const TEffectMethod*> methods;
+    for (const auto* table : {&paintFXMethods(), &bitmapFXMethods()})
+        for (const TEffectMethod& method : *table)
+            methods.push_back(&method);
+    for (const TEffectMethod* each : methods) {
+        const TEffectMethod& method = *each;
         const auto found = benchArguments().find(method.name);
         const std::string arguments = found == benchArguments().end() ? "" : found->second;
         const std::vector<TEffectValue> values = valuesOf(method, arguments);
@@ -87,9 +97,9 @@ void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
             Bitmap destination = frame;
             const double start = threadSeconds();
             if (method.drawInto)
-                method.drawInto(fx, frame, destination, values);
+                method.drawInto(frame, destination, values);
             else
-                method.call(fx, picture, values);
+                method.call(picture, values);
             return threadSeconds() - start;
         });
         Figure figure;
@@ -100,4 +110,27 @@ void runEffectBenchmarks(const BenchOptions& options, FigureTable& table)
         figure.note = "thread CPU time";
         table.add(figure);
     }
+
+    // QuickBack backdrops: 14 renderings of 640x480 whose three formulas together are each of the
+    // 41 once (the last also "Prod" again), as megapixels rendered per second.
+    const double backdropSeconds = medianSeconds(options.reps(5), [&]() {
+        const double start = threadSeconds();
+        for (int first = 0; first < kQuickBackFormulaCount; first += 3) {
+            TQuickBackSettings settings;
+            settings.formulas = {first, (first + 1) % kQuickBackFormulaCount, (first + 2) % kQuickBackFormulaCount};
+            settings.offsets = {17, 64, 200};
+            settings.factor = 97;
+            const Bitmap backdrop = renderQuickBack(kWidth, kHeight, settings);
+            if (backdrop.width() != kWidth)
+                return double(NAN);
+        }
+        return threadSeconds() - start;
+    });
+    Figure backdrop;
+    backdrop.section = "effects";
+    backdrop.name = "QuickBack backdrop, every formula (640x480)";
+    backdrop.value = 14 * megapixels / backdropSeconds;
+    backdrop.unit = "MP/s";
+    backdrop.note = "thread CPU time";
+    table.add(backdrop);
 }

@@ -1,6 +1,6 @@
-// zoetra-cli effect: one method of the paint effects library on a 24-bit copy of a picture.
-// The methods, their arguments and the calls come from the library's method table, which also
-// gives --list its lines.
+// zoetra-cli effect: one method of the paint effects library, or one of the operations the
+// bitmap effects library adds to it, on a 24-bit copy of a picture. The methods, their arguments
+// and the calls come from the libraries' method tables, which also give --list its lines.
 
 #include "cli/command.h"
 #include "cli/picture_input.h"
@@ -76,25 +76,35 @@ std::string expectedText(const TEffectArgument& argument)
     return text;
 }
 
+// The paint effects' methods, then the operations the bitmap effects add to them.
+std::vector<const TEffectMethod*> allMethods()
+{
+    std::vector<const TEffectMethod*> methods;
+    for (const auto* table : {&paintFXMethods(), &bitmapFXMethods()})
+        for (const TEffectMethod& method : *table)
+            methods.push_back(&method);
+    return methods;
+}
+
 // One line per method in three columns, each as wide as its longest entry.
 void printList()
 {
     int nameWidth = 0, argumentWidth = 0;
-    for (const TEffectMethod& method : paintFXMethods()) {
-        nameWidth = std::max(nameWidth, int(method.name.size()));
-        argumentWidth = std::max(argumentWidth, int(argumentList(method).size()));
+    for (const TEffectMethod* method : allMethods()) {
+        nameWidth = std::max(nameWidth, int(method->name.size()));
+        argumentWidth = std::max(argumentWidth, int(argumentList(*method).size()));
     }
-    for (const TEffectMethod& method : paintFXMethods())
-        std::printf("%-*s%-*s  %s\n", nameWidth, method.name.c_str(), argumentWidth, argumentList(method).c_str(),
-                    method.summary.c_str());
+    for (const TEffectMethod* method : allMethods())
+        std::printf("%-*s%-*s  %s\n", nameWidth, method->name.c_str(), argumentWidth, argumentList(*method).c_str(),
+                    method->summary.c_str());
 }
 
 // The effects for the help text, two spaces in front of each.
 std::string effectLines()
 {
     std::string text;
-    for (const TEffectMethod& method : paintFXMethods())
-        text += (text.empty() ? "  " : "\n  ") + method.name + argumentList(method);
+    for (const TEffectMethod* method : allMethods())
+        text += (text.empty() ? "  " : "\n  ") + method->name + argumentList(*method);
     return text;
 }
 
@@ -112,7 +122,7 @@ int runEffect(const CliArguments& arguments)
     if (positional.empty())
         throw CliUsageError("expected NAME [ARG...] IN OUT");
 
-    const TEffectMethod* method = findPaintFXMethod(positional[0]);
+    const TEffectMethod* method = findEffectMethod(positional[0]);
     if (!method)
         throw CliUsageError("unknown method '" + positional[0] + "' (see 'zoetra-cli effect --list')");
     if (size && !method->drawInto)
@@ -140,10 +150,10 @@ int runEffect(const CliArguments& arguments)
     if (size) {
         Bitmap destination(size->width, size->height, pf24bit);
         destination.fill(clBlack);
-        method->drawInto(TvelPaintFX{}, picture, destination, values);
+        method->drawInto(picture, destination, values);
         picture = std::move(destination);
     } else {
-        method->call(TvelPaintFX{}, picture, values);
+        method->call(picture, values);
     }
     picture.saveToFile(out);
     std::string used;
@@ -158,14 +168,16 @@ const CommandRegistration registration(CliCommand{
     "effect",
     "effect [--seed N] [--size WxH] NAME [ARG...] IN OUT | effect --list",
     "Runs one paint effect NAME (letter case ignored) with its arguments on a 24-bit copy of the\n"
-    "BMP, JPEG, ICO, PNG or WebP picture IN and writes OUT as a 24-bit BMP.\n"
+    "BMP, JPEG, ICO, PNG or WebP picture IN and writes OUT as a 24-bit BMP. The effects are those\n"
+    "of the paint effects library, then the operations the Painter Effects window's library adds\n"
+    "(AntiAlias, Seamless, Wave, the Wings variants, MandelFlex, Smooth).\n"
     "--list: every effect with its arguments (name:kind, in the order they are given).\n"
     "--seed N: seeds the shared pseudo-random generator first (0..4294967295), so ColorNoise\n"
     "  and MonoNoise give the same picture again; without it every run starts from seed 0.\n"
     "Methods with a source and a destination (Resample, FishEye, Fold, ...) read IN as the source\n"
     "  and draw into a copy of it, or with --size WxH into a black W x H picture (the sized\n"
     "  destination of the resizes and warps, the background of ZoomOnto and Squeeze, the second\n"
-    "  picture of Fold).\n"
+    "  picture of Fold; Wings and its variants make the destination a copy of IN first).\n"
     "Integers are written as digits with an optional '-'; reals as decimal numbers (0.5, 1e-1);\n"
     "  choices (a filter, a shape) by one of the names listed, letter case ignored.\n"
     "Effects:\n" + effectLines(),

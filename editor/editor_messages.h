@@ -19,6 +19,8 @@ inline constexpr const char* LoopsRefused = "The number of loops must be a whole
 inline constexpr const char* SaveFailed = "The file \"%1\" could not be saved.\n%2";
 inline constexpr const char* SettingsNotSaved = "The settings could not be saved to \"%1\".\n%2";
 inline constexpr const char* SettingsNotRead = "The settings could not be read from \"%1\".\n%2";
+// A frame without pixels handed to the QuickBack or Painter Effects window (with the blank).
+inline constexpr const char* EmptyBitmap = " empty bitmap";
 // Hint of a command whose feature is not built yet.
 inline constexpr const char* NotAvailableYet = "Not available yet";
 

@@ -1,7 +1,7 @@
 // The frame popup menu framepop, opened on a frame picture or on List: Optimize (the frame handed
 // to the colour reduction window), Transparent, Backgrounds and Effects (the frame handed to the
-// QuickBack and Painter Effects windows, not built yet), Mark Position for the text wizards, and
-// Save As of the one frame. Every item works on the frame the menu opened on; opened on List, on
+// QuickBack and Painter Effects windows), Mark Position for the text wizards, and Save As of the
+// one frame. Every item works on the frame the menu opened on; opened on List, on
 // the current line's frame.
 
 #include "editor/main_window.h"
@@ -11,6 +11,8 @@
 #include "editor/frame_list_box.h"
 #include "editor/frame_picture.h"
 #include "editor/menu_items.h"
+#include "effects/window/painter_effects_window.h"
+#include "effects/window/quick_back_window.h"
 #include "platform/bitmap.h"
 #include "widgets/busy_cursor.h"
 
@@ -88,9 +90,66 @@ void TZoetraF::Transparent1Click()
     List->viewport()->update();
 }
 
-void TZoetraF::Backgrounds1Click() { /* tool window hand-off: the QuickBack backgrounds */ }
+void TZoetraF::setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow)
+{
+    effectsWindow_ = effectsWindow;
+    quickBackWindow_ = quickBackWindow;
+    if (!effectsWindow_)
+        return;
+    // "Add" and the step runs of the Painter Effects window append frames here.
+    TPainterEffectsF::Hooks hooks;
+    hooks.append = [this](const Bitmap& picture) { Append(picture); };
+    hooks.frameCount = [this] { return WizardFrameCount; };
+    hooks.message = [this](const QString& text) { reportError(text); };
+    effectsWindow_->setHooks(std::move(hooks));
+}
 
-void TZoetraF::Effect1Click() { /* tool window hand-off: the Painter Effects window */ }
+TFramePicture* TZoetraF::handOffFrame()
+{
+    TFramePicture* frame = framepopFrame();
+    if (frame == nullptr)
+        return nullptr;
+    // A frame without pixels has nothing to hand over.
+    if (frame->picture().width() == 0 || frame->picture().height() == 0) {
+        hooks_.message("Zoetra", editormsg::EmptyBitmap);
+        return nullptr;
+    }
+    return frame;
+}
+
+void TZoetraF::Backgrounds1Click()
+{
+    // The QuickBack window renders a backdrop of the frame's size; on "Use" it replaces the
+    // frame's picture. Cancel changes nothing.
+    if (!quickBackWindow_)
+        return;
+    TFramePicture* frame = handOffFrame();
+    if (frame == nullptr)
+        return;
+    std::optional<Bitmap> backdrop = quickBackWindow_->editPicture(frame->picture(), hooks_.showModal);
+    if (!backdrop)
+        return;
+    frame->setPicture(std::move(*backdrop));
+    List->viewport()->update();
+}
+
+void TZoetraF::Effect1Click()
+{
+    // The Painter Effects window shows an effect of the frame; on "Use" the picture replaces the
+    // frame's. Its "Add" and step runs append frames while it is open; Cancel leaves the frame.
+    if (!effectsWindow_)
+        return;
+    TFramePicture* frame = handOffFrame();
+    if (frame == nullptr)
+        return;
+    // The frame is held by its pointer: frames appended meanwhile do not move it.
+    const QPointer<TFramePicture> target = frame;
+    std::optional<Bitmap> picture = effectsWindow_->editPicture(frame->picture(), hooks_.showModal);
+    if (!picture || !target)
+        return;
+    target->setPicture(std::move(*picture));
+    List->viewport()->update();
+}
 
 void TZoetraF::MarkTextPosition1Click()
 {

@@ -50,6 +50,8 @@ struct SourceFrame;
 class TFrameListBox;
 class TFramePicture;
 class TGIFImage;
+class TPainterEffectsF;
+class TPainterQBF;
 class TPainterReduceF;
 class TPreviewImage;
 class TTemplatesF;
@@ -100,6 +102,9 @@ public:
     // The colour reduction window whose choice ReduceFrame applies to every assembled frame.
     // Without one, frames are reduced with its start-up choice.
     void setReduceWindow(TPainterReduceF* reduceWindow);
+    // The windows "&Effects..." and "Backgrounds..." hand a frame to. Without them the two
+    // commands do nothing.
+    void setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow);
     // The editor of the text wizards' lines. Without one, the window makes its own when needed.
     void setTemplatesWindow(TTemplatesF* templatesWindow);
 
@@ -442,6 +447,9 @@ private:
     // A button with a drop-down menu that a click on either part opens.
     QToolButton* makeDropDownButton(const char* name, const QString& hint, ToolImage image, QMenu* menu);
     void reportError(const QString& text);
+    // The frame framepop hands to a tool window: none without one, and none (with the message
+    // " empty bitmap") when it has no pixels.
+    TFramePicture* handOffFrame();
     // A failed operation on file: a warning that names the file (what: a text of editormsg with
     // %1 for the file and %2 for the reason).
     void reportFileError(const char* what, const QString& file, const QString& reason);
@@ -522,6 +530,8 @@ private:
     QPointer<QWidget> gifToAvi_;
     QPointer<QWidget> framepopSource_;
     QPointer<TPainterReduceF> reduceWindow_;
+    QPointer<TPainterEffectsF> effectsWindow_;
+    QPointer<TPainterQBF> quickBackWindow_;
     QPointer<TTemplatesF> templatesWindow_;
     bool wizardRunning_ = false;
     bool wizardAbort_ = false;

@@ -13,8 +13,6 @@ class TZoetraF;
 inline constexpr std::string_view kPendingCommands[] = {
     // Editing a frame in the Draw window
     "Edit1", "btnedit",
-    // QuickBack backgrounds, Painter Effects
-    "Backgrounds1", "Effect1",
 };
 
 // Disables the pending commands of window and gives each the hint.

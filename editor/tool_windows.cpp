@@ -18,14 +18,4 @@ ToolWindowPlaceholder::ToolWindowPlaceholder(const QString& objectName, const QS
     layout->addWidget(notice);
 }
 
-TPainterEffectsF::TPainterEffectsF(QWidget* parent)
-    : ToolWindowPlaceholder("PainterEffectsF", "Painter Effects", "The Painter Effects window", parent)
-{
-}
-
-TPainterQBF::TPainterQBF(QWidget* parent)
-    : ToolWindowPlaceholder("PainterQBF", "QuickBack", "The QuickBack backdrop generator", parent)
-{
-}
-
 TDrawF::TDrawF(QWidget* parent) : ToolWindowPlaceholder("DrawF", "Zoetra Draw", "The Draw window", parent) {}

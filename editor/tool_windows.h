@@ -18,18 +18,6 @@ public:
     QLabel* notice = nullptr;
 };
 
-class TPainterEffectsF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit TPainterEffectsF(QWidget* parent = nullptr);
-};
-
-class TPainterQBF : public ToolWindowPlaceholder {
-    Q_OBJECT
-public:
-    explicit TPainterQBF(QWidget* parent = nullptr);
-};
-
 class TDrawF : public ToolWindowPlaceholder {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "effects/effect_arithmetic.h"
 #include "effects/paint_fx.h"
+#include "effects/wings_scatter.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
@@ -10,38 +11,13 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <vector>
 
 using effects::pixelAt;
 
 void TvelPaintFX::Wings(const Bitmap& source, Bitmap& destination, double amplitude, int period) const
 {
-    effects::requireFinite(amplitude);
-    Bitmap holder;
-    const Bitmap& from = effects::readable24Bit(source, destination, holder);
-    if (!effects::copyToDestination(from, destination) || period == 0)
-        return;
-    const double s = amplitude;
-    const int width = from.width();
-    const int height = from.height();
-    // f depends on the column only, d on the row only.
-    std::vector<double> f(static_cast<std::size_t>(width)), d(static_cast<std::size_t>(height));
-    for (int x = 0; x < width; ++x)
-        f[std::size_t(x)] = -s * std::sin((x % period) / s);
-    for (int y = 0; y < height; ++y)
-        d[std::size_t(y)] = std::cos((y % period) / s);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = from.scanLine(y);
-        const double sd = s * d[std::size_t(y)];
-        for (int x = 0; x < width; ++x) {
-            const double fx = f[std::size_t(x)];
-            // An amplitude of 0 divides by zero above; those targets are not finite and skipped.
-            const int row = effects::roundToIndex(std::fabs(fx + sd + y), height);
-            const int column = effects::roundToIndex(std::fabs(fx + x + sd), width);
-            if (row >= 0 && column >= 0)
-                std::copy_n(pixelAt(in, x), 3, pixelAt(destination.scanLine(row), column));
-        }
-    }
+    effects::scatterWings(source, destination, amplitude, period,
+                          {[](double rx, double s) { return -s * std::sin(rx); }, [](double ry) { return std::cos(ry); }});
 }
 
 namespace {

@@ -1,71 +1,30 @@
 #include "effects/paint_fx_methods.h"
 
 #include "platform/ascii_case.h"
+#include "effects/effect_method_rows.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
+using effects::drawingRow;
+using effects::integerArgument;
+using effects::realArgument;
 using Kind = TEffectArgumentKind;
 using Values = TEffectValues;
-using DrawInto = std::function<void(const TvelPaintFX&, const Bitmap&, Bitmap&, Values)>;
 
-// Rows for methods of one shape: (bitmap), (bitmap, int), (bitmap, double), (bitmap, int, int).
-using NoArgument = void (TvelPaintFX::*)(Bitmap&) const;
-using OneInteger = void (TvelPaintFX::*)(Bitmap&, int) const;
-using OneReal = void (TvelPaintFX::*)(Bitmap&, double) const;
-using TwoIntegers = void (TvelPaintFX::*)(Bitmap&, int, int) const;
-using FiveIntegers = void (TvelPaintFX::*)(Bitmap&, int, int, int, int, int) const;
-
-TEffectArgument integer(std::string name) { return {std::move(name), Kind::Integer, {}}; }
-TEffectArgument real(std::string name) { return {std::move(name), Kind::Real, {}}; }
-
-TEffectMethod row(std::string name, std::string summary, NoArgument method)
+template <class... Rest>
+TEffectMethod row(std::string name, std::string summary, Rest&&... rest)
 {
-    return {std::move(name), std::move(summary), {},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values) { (fx.*method)(b); }, {}};
+    return effects::methodRow<TvelPaintFX>(std::move(name), std::move(summary), std::forward<Rest>(rest)...);
 }
 
-TEffectMethod row(std::string name, std::string summary, std::string argument, OneInteger method)
+// Methods of several integer arguments, named in a braced list.
+template <class Method>
+TEffectMethod row(std::string name, std::string summary, std::vector<std::string> names, Method method)
 {
-    return {std::move(name), std::move(summary), {integer(std::move(argument))},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer); }, {}};
-}
-
-TEffectMethod row(std::string name, std::string summary, std::string argument, OneReal method)
-{
-    return {std::move(name), std::move(summary), {real(std::move(argument))},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].real); }, {}};
-}
-
-TEffectMethod row(std::string name, std::string summary, std::string first, std::string second, TwoIntegers method)
-{
-    return {std::move(name), std::move(summary), {integer(std::move(first)), integer(std::move(second))},
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) { (fx.*method)(b, v[0].integer, v[1].integer); }, {}};
-}
-
-TEffectMethod row(std::string name, std::string summary, std::vector<std::string> names, FiveIntegers method)
-{
-    std::vector<TEffectArgument> arguments;
-    for (std::string& argument : names)
-        arguments.push_back(integer(std::move(argument)));
-    return {std::move(name), std::move(summary), std::move(arguments),
-            [method](const TvelPaintFX& fx, Bitmap& b, Values v) {
-                (fx.*method)(b, v[0].integer, v[1].integer, v[2].integer, v[3].integer, v[4].integer);
-            },
-            {}};
-}
-
-// A method with a source and a destination; run on one bitmap, the destination is its copy.
-TEffectMethod drawingRow(std::string name, std::string summary, std::vector<TEffectArgument> arguments, DrawInto draw)
-{
-    auto call = [draw](const TvelPaintFX& fx, Bitmap& b, Values v) {
-        Bitmap destination = b;
-        draw(fx, b, destination, v);
-        b = std::move(destination);
-    };
-    return {std::move(name), std::move(summary), std::move(arguments), call, draw};
+    return effects::methodRow<TvelPaintFX>(std::move(name), std::move(summary), std::move(names), method);
 }
 
 std::vector<std::string> filterNames()
@@ -92,48 +51,48 @@ float toSupport(double value)
 
 std::vector<TEffectMethod> warpMethods()
 {
-    using F = const TvelPaintFX&;
     using B = const Bitmap&;
+    const TvelPaintFX fx;
     return {
         drawingRow("Resample", "filtered two-pass resize to the destination's size (support limited to the filter's)",
-                   {{"filter", Kind::Choice, filterNames()}, real("support")},
-                   [](F fx, B s, Bitmap& d, Values v) {
+                   {{"filter", Kind::Choice, filterNames()}, realArgument("support")},
+                   [fx](B s, Bitmap& d, Values v) {
                        fx.Resample(s, d, ResampleFilters()[std::size_t(v[0].integer)], toSupport(v[1].real));
                    }),
         drawingRow("ZoomOnto", "the picture resized (B-Spline) by scale x the destination's size, drawn at left, top",
-                   {real("scale"), integer("left"), integer("top")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.ZoomOnto(d, s, d, v[0].real, v[1].integer, v[2].integer); }),
+                   {realArgument("scale"), integerArgument("left"), integerArgument("top")},
+                   [fx](B s, Bitmap& d, Values v) { fx.ZoomOnto(d, s, d, v[0].real, v[1].integer, v[2].integer); }),
         drawingRow("SmoothResize", "fixed-point bilinear resize to the destination's size", {},
-                   [](F fx, B s, Bitmap& d, Values) { fx.SmoothResize(s, d); }),
+                   [fx](B s, Bitmap& d, Values) { fx.SmoothResize(s, d); }),
         drawingRow("TileGrid", "count x count shrunken copies (tiles at least 5 x 5), at the source's size",
-                   {integer("count")}, [](F fx, B s, Bitmap& d, Values v) { fx.TileGrid(s, d, v[0].integer); }),
+                   {integerArgument("count")}, [fx](B s, Bitmap& d, Values v) { fx.TileGrid(s, d, v[0].integer); }),
         row("TileSquares", "the picture squeezed into squares of the size, side by side", "size", &TvelPaintFX::TileSquares),
         row("TileOverlap", "the picture squeezed into squares of the size, overlapping by a third", "size",
             &TvelPaintFX::TileOverlap),
-        drawingRow("FishEye", "fish-eye lens of radius amount x destination width, edges wrapped", {real("amount")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.FishEye(s, d, v[0].real); }),
+        drawingRow("FishEye", "fish-eye lens of radius amount x destination width, edges wrapped", {realArgument("amount")},
+                   [fx](B s, Bitmap& d, Values v) { fx.FishEye(s, d, v[0].real); }),
         drawingRow("Twist", "turned about the centre by distance / amount (small amounts twist more)",
-                   {integer("amount")}, [](F fx, B s, Bitmap& d, Values v) { fx.Twist(s, d, v[0].integer); }),
+                   {integerArgument("amount")}, [fx](B s, Bitmap& d, Values v) { fx.Twist(s, d, v[0].integer); }),
         drawingRow("SmoothRotate", "rotated by angle degrees about (centreX, centreY), bilinear",
-                   {integer("centreX"), integer("centreY"), real("angle")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.SmoothRotate(s, d, v[0].integer, v[1].integer, v[2].real); }),
+                   {integerArgument("centreX"), integerArgument("centreY"), realArgument("angle")},
+                   [fx](B s, Bitmap& d, Values v) { fx.SmoothRotate(s, d, v[0].integer, v[1].integer, v[2].real); }),
         drawingRow("Wings", "pixels moved along sine and cosine curves of the amplitude and period",
-                   {real("amplitude"), integer("period")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.Wings(s, d, v[0].real, v[1].integer); }),
+                   {realArgument("amplitude"), integerArgument("period")},
+                   [fx](B s, Bitmap& d, Values v) { fx.Wings(s, d, v[0].real, v[1].integer); }),
         drawingRow("Squeeze", "rows stretched into the shape's span, narrowed by up to amount at each side",
-                   {integer("amount"), {"shape", Kind::Choice, squeezeShapeNames()}},
-                   [](F fx, B s, Bitmap& d, Values v) {
+                   {integerArgument("amount"), {"shape", Kind::Choice, squeezeShapeNames()}},
+                   [fx](B s, Bitmap& d, Values v) {
                        fx.Squeeze(s, d, v[0].integer, TSqueezeShape(sqHorizontal + v[1].integer));
                    }),
         drawingRow("Plasma", "pixels displaced by the amplitude in the direction the picture's blue gives",
-                   {real("amplitude"), real("frequency")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.Plasma(s, s, d, v[0].real, v[1].real); }),
-        drawingRow("ShakeRows", "odd rows right, even rows left by fraction x width", {real("fraction")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.ShakeRows(s, d, v[0].real); }),
-        drawingRow("ShakeColumns", "even columns up, odd columns down by fraction x height", {real("fraction")},
-                   [](F fx, B s, Bitmap& d, Values v) { fx.ShakeColumns(s, d, v[0].real); }),
+                   {realArgument("amplitude"), realArgument("frequency")},
+                   [fx](B s, Bitmap& d, Values v) { fx.Plasma(s, s, d, v[0].real, v[1].real); }),
+        drawingRow("ShakeRows", "odd rows right, even rows left by fraction x width", {realArgument("fraction")},
+                   [fx](B s, Bitmap& d, Values v) { fx.ShakeRows(s, d, v[0].real); }),
+        drawingRow("ShakeColumns", "even columns up, odd columns down by fraction x height", {realArgument("fraction")},
+                   [fx](B s, Bitmap& d, Values v) { fx.ShakeColumns(s, d, v[0].real); }),
         drawingRow("Fold", "the destination shown left of the picture's left part folded over at fraction x width",
-                   {real("fraction")}, [](F fx, B s, Bitmap& d, Values v) { fx.Fold(s, d, d, v[0].real); }),
+                   {realArgument("fraction")}, [fx](B s, Bitmap& d, Values v) { fx.Fold(s, d, d, v[0].real); }),
     };
 }
 
@@ -202,6 +161,16 @@ const std::vector<TEffectMethod>& paintFXMethods()
 const TEffectMethod* findPaintFXMethod(std::string_view name)
 {
     for (const TEffectMethod& method : paintFXMethods())
+        if (equalsIgnoringAsciiCase(method.name, name))
+            return &method;
+    return nullptr;
+}
+
+const TEffectMethod* findEffectMethod(std::string_view name)
+{
+    if (const TEffectMethod* method = findPaintFXMethod(name))
+        return method;
+    for (const TEffectMethod& method : bitmapFXMethods())
         if (equalsIgnoringAsciiCase(method.name, name))
             return &method;
     return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// The table of TvelPaintFX's methods: each method's name, its arguments (name and kind) in the
-// order the method takes them, and a call that runs it. Front ends list and run the effects from
-// this one table (zoetra-cli effect does both), so an effect added to the library becomes
-// reachable by adding one row in paint_fx_methods.cpp.
+// The tables of the effect libraries' methods: each method's name, its arguments (name and kind)
+// in the order the method takes them, and a call that runs it. Front ends list and run the
+// effects from these tables (zoetra-cli effect does both), so an effect added to a library
+// becomes reachable by adding one row in paint_fx_methods.cpp (TvelPaintFX) or
+// bitmap_fx_methods.cpp (the operations TvxBitmapFX adds to those it shares with TvelPaintFX).
 
 #include "effects/paint_fx.h"
 
@@ -35,24 +36,31 @@ struct TEffectValue {
 using TEffectValues = std::span<const TEffectValue>;
 
 struct TEffectMethod {
-    std::string name;    // the method's name in TvelPaintFX, e.g. "ColorNoise"
+    using Call = std::function<void(Bitmap& bitmap, TEffectValues values)>;
+    using DrawInto = std::function<void(const Bitmap& source, Bitmap& destination, TEffectValues values)>;
+
+    std::string name;    // the method's name in its library, e.g. "ColorNoise"
     std::string summary; // one line for listings
     std::vector<TEffectArgument> arguments;
     // Runs the method on bitmap with values, one per argument in the order above (the caller
     // passes exactly arguments.size() values). A method with a source and a destination reads
     // bitmap as its source and draws into a copy of it, which then replaces bitmap.
-    std::function<void(const TvelPaintFX&, Bitmap&, TEffectValues)> call;
+    Call call;
     // Methods with a source and a destination only (empty for the others): reads source and
     // draws into destination, whatever its size; its content is the background where the method
     // keeps one.
-    std::function<void(const TvelPaintFX&, const Bitmap& source, Bitmap& destination, TEffectValues)> drawInto;
+    DrawInto drawInto;
 };
 
-// Every method, in the library's order.
+// Every method of TvelPaintFX, in the library's order.
 const std::vector<TEffectMethod>& paintFXMethods();
+// The operations TvxBitmapFX adds to those it shares with TvelPaintFX (bitmap_fx_methods.cpp).
+const std::vector<TEffectMethod>& bitmapFXMethods();
 
-// The method named name, letter case ignored; nullptr when there is none.
+// The method of TvelPaintFX named name, letter case ignored; nullptr when there is none.
 const TEffectMethod* findPaintFXMethod(std::string_view name);
+// The method named name among those of both tables, letter case ignored; nullptr when none.
+const TEffectMethod* findEffectMethod(std::string_view name);
 
 // "integer", "real" or "choice".
 std::string_view effectArgumentKindName(TEffectArgumentKind kind);

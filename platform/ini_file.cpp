@@ -4,14 +4,9 @@
 #include "platform/integer_text.h"
 
 #include "platform/exceptions.h"
-#include "platform/stream.h"
+#include "platform/text_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <limits>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -89,55 +84,12 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, std::s
     return std::nullopt;
 }
 
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    // A UTF-8 byte order mark is not part of the first line.
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
-        start = 3;
-    while (start < text.size()) {
-        auto nl = text.find('\n', start);
-        if (nl == std::string::npos)
-            nl = text.size();
-        std::string line = text.substr(start, nl - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = nl + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> loadLines(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
-        return {};
-    if (std::filesystem::is_directory(status))
-        throw EFOpenError("Cannot open settings file \"" + path.string() + "\": it is a folder");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > IniFile::kMaxFileSize)
-        throw EFOpenError("Cannot read settings file \"" + path.string() + "\": the file is too large");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EFOpenError("Cannot open settings file \"" + path.string() + "\": " + std::strerror(errno));
-    std::string text;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, std::size_t(in.gcount()));
-        if (text.size() > IniFile::kMaxFileSize)
-            throw EFOpenError("Cannot read settings file \"" + path.string() + "\": the file is too large");
-    }
-    if (in.bad())
-        throw EReadError("Cannot read settings file \"" + path.string() + "\"");
-    return splitLines(text);
+    return readTextFileLines(path, IniFile::kMaxFileSize, "settings file");
 }
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
 
 } // namespace
 
@@ -205,16 +157,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         lines.push_back(entry);
     }
 
-    std::string text;
-    for (const auto& line : lines) {
-        text += line;
-        text += '\n';
-    }
-    try {
-        writeFileAtomically(path_, text.data(), text.size());
-    } catch (const std::exception& e) {
-        throw EFCreateError("Cannot write settings file \"" + path_.string() + "\": " + e.what());
-    }
+    writeTextFileLines(path_, lines, "settings file");
     lines_ = std::move(lines);
 }
 

@@ -24,7 +24,8 @@ struct OptionCase {
     const char* wrong;    // a value refused, or nullptr
 };
 
-// Status 0 for shape (it reads nothing), 1 for the others (their input is missing).
+// Status 0 for shape and backdrop without a presets file (they read nothing), 1 for the others
+// (their input, or the presets file, is missing).
 const OptionCase kOptions[] = {
     {"info", "IN", "--json", nullptr, nullptr},
     {"explore", "IN", "--previews", nullptr, nullptr},
@@ -48,6 +49,12 @@ const OptionCase kOptions[] = {
     {"optimize", "IN DIR/out.gif", "--sort", nullptr, nullptr},
     {"effect", "Invert IN DIR/out.bmp", "--seed", "7", "-1"},
     {"effect", "FishEye 1 IN DIR/out.bmp", "--size", "4x3", "0x3"},
+    {"backdrop", "8x6 DIR/out.bmp", "--formulas", "3,Xor,28", "3,3"},
+    {"backdrop", "8x6 DIR/out.bmp", "--offsets", "0,64,128", "0,256,0"},
+    {"backdrop", "8x6 DIR/out.bmp", "--factor", "32", "15"},
+    {"backdrop --presets IN", "8x6 DIR/out.bmp", "--preset", "Tiles", nullptr},
+    {"backdrop --preset Tiles", "8x6 DIR/out.bmp", "--presets", "IN", nullptr},
+    {"backdrop", "", "--list", nullptr, nullptr},
     {"shape", "vstSquare 8x6 DIR/out.bmp", "--fill", "vgdUp", "Up"},
     {"shape", "vstSquare 8x6 DIR/out.bmp", "--colors", "FF0000,00FF00", "FF0000"},
     {"shape", "vstSquare 8x6 DIR/out.bmp", "--pen", "3", "101"},
@@ -101,7 +108,7 @@ TEST_F(SubcommandOptions, EveryOptionInEveryForm)
         } else {
             forms = {command + " " + c.option + " " + operands, command + " " + operands + " " + c.option};
         }
-        const bool writes = std::string(c.command) == "shape";
+        const bool writes = std::string(c.command) == "shape" || std::string(c.command) == "backdrop";
         for (const std::string& arguments : forms) {
             SCOPED_TRACE(arguments);
             const CliRun run = runCli(arguments, CliStderr::Only);
@@ -130,7 +137,7 @@ TEST_F(SubcommandOptions, EveryOptionInEveryForm)
 TEST_F(SubcommandOptions, EverySubcommandSharesTheRulesOfUnknownOptionsDashesAndHelp)
 {
     const char* commands[] = {"info", "frames", "explore", "reduce", "assemble", "render", "optimize",
-                              "effect", "shape", "wizard", "frame", "video2gif", "gif2avi"};
+                              "effect", "backdrop", "shape", "wizard", "frame", "video2gif", "gif2avi"};
     for (const char* command : commands) {
         SCOPED_TRACE(command);
         const std::string name = command;

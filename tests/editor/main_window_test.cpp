@@ -296,8 +296,7 @@ TEST_F(MainWindowTest, PopupMenus)
                 action = window_->findChild<QAction*>(row.name);
             ASSERT_NE(action, nullptr) << row.name;
             EXPECT_EQ(action->text(), row.caption) << row.name;
-            const bool built = QString(row.name) != "Backgrounds1" && QString(row.name) != "Effect1";
-            EXPECT_EQ(action->isEnabled(), built) << row.name;
+            EXPECT_TRUE(action->isEnabled()) << row.name;
             if (row.image >= 0) {
                 EXPECT_EQ(action->icon().cacheKey(), window_->ImageList1[std::size_t(row.image)].cacheKey()) << row.name;
             }

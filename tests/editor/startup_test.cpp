@@ -3,6 +3,8 @@
 #include "color/window/color_reduction_window.h"
 #include "widgets/preview_image.h"
 #include "editor/tool_windows.h"
+#include "effects/window/painter_effects_window.h"
+#include "effects/window/quick_back_window.h"
 #include "explorer/gif_explorer_window.h"
 #include "video/avi_to_gif_window.h"
 #include "video/gif_to_avi_window.h"

@@ -86,6 +86,34 @@ TEST_F(EffectCommand, SourceAndDestinationMethods)
     ASSERT_EQ(runCli("effect Squeeze 1 SQROUND " + files()).status, 0);
 }
 
+TEST_F(EffectCommand, BitmapEffectsOperationsAreListedAndRun)
+{
+    const CliRun list = runCli("effect --list");
+    ASSERT_EQ(list.status, 0);
+    for (const char* line : {"AntiAliasRect", "x1:integer y1:integer x2:integer y2:integer", "Seamless",
+                             "divisor:integer", "style:wvNormal|wvExtra|wvInference", "WingsFlipover",
+                             "amplitude:real period:integer", "set:Julia|Mandelbrot", "Smooth"})
+        EXPECT_NE(list.out.find(line), std::string::npos) << line;
+
+    // MandelFlex paints every pixel of IN: the one pixel at (0, 0) never escapes, black; (2, 0)
+    // escapes at once, navy.
+    ASSERT_EQ(runCli("effect mandelflex 16 0 0 1 1 mandelbrot " + files()).status, 0);
+    EXPECT_EQ(result()[0], (Bgr{0, 0, 0}));
+    ASSERT_EQ(runCli("effect MandelFlex 16 2 0 3 1 Mandelbrot " + files()).status, 0);
+    EXPECT_EQ(result()[0], (Bgr{128, 0, 0}));
+    // Seamless with 1 on 2 x 2: row 0 becomes row 1, then every pixel its row's first.
+    const CliRun seamless = runCli("effect Seamless 1 " + files());
+    ASSERT_EQ(seamless.status, 0);
+    EXPECT_EQ(seamless.out, out().string() + ": 2 x 2, 24 bits per pixel (effect Seamless 1)\n");
+    EXPECT_EQ(result(), (std::vector<Bgr>{{255, 0, 10}, {255, 0, 10}, {255, 0, 10}, {255, 0, 10}}));
+    // A wings variant of amplitude 0 leaves the copy; Smooth keeps the picture.
+    for (const char* run : {"effect WingsFlyer 0 10 ", "effect Smooth 5 "}) {
+        ASSERT_EQ(runCli(run + files()).status, 0) << run;
+        EXPECT_EQ(result(), (std::vector<Bgr>{{0, 100, 255}, {50, 128, 200}, {255, 0, 10}, {30, 60, 90}})) << run;
+    }
+    EXPECT_EQ(runCli("effect Wave 1 0 wvSideways " + files(), CliStderr::Only).status, 2);
+}
+
 TEST_F(EffectCommand, IndexedInputBecomesA24BitResult)
 {
     Bitmap indexed(3, 1, pf8bit);

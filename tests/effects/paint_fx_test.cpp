@@ -220,6 +220,14 @@ std::vector<std::vector<TEffectValue>> argumentSets(const TEffectMethod& method)
     return sets;
 }
 
+// The rows of both tables: the paint effects' methods and the bitmap effects' own operations.
+std::vector<TEffectMethod> everyMethod()
+{
+    std::vector<TEffectMethod> methods = paintFXMethods();
+    methods.insert(methods.end(), bitmapFXMethods().begin(), bitmapFXMethods().end());
+    return methods;
+}
+
 } // namespace
 
 TEST(PaintFXMethods, EveryMethodRunsOnTheSmallestShapes)
@@ -228,17 +236,17 @@ TEST(PaintFXMethods, EveryMethodRunsOnTheSmallestShapes)
         const char* name;
         int width, height;
     } shapes[] = {{"1x1", 1, 1}, {"1xN", 1, 7}, {"Nx1", 7, 1}, {"2x2", 2, 2}};
-    for (const TEffectMethod& method : paintFXMethods())
+    for (const TEffectMethod& method : everyMethod())
         for (const auto& shape : shapes)
             for (const auto& values : argumentSets(method)) {
                 Bitmap b = rampBitmap(shape.width, shape.height);
-                EXPECT_NO_THROW(method.call(fx, b, values)) << method.name << " " << shape.name;
+                EXPECT_NO_THROW(method.call(b, values)) << method.name << " " << shape.name;
                 EXPECT_EQ(b.width(), shape.width) << method.name << " " << shape.name;
                 EXPECT_EQ(b.height(), shape.height) << method.name << " " << shape.name;
                 EXPECT_EQ(b.pixelFormat(), pf24bit) << method.name << " " << shape.name;
             }
     // Methods with a source and a destination, from every small shape into every other.
-    for (const TEffectMethod& method : paintFXMethods()) {
+    for (const TEffectMethod& method : everyMethod()) {
         if (!method.drawInto)
             continue;
         for (const auto& from : shapes)
@@ -246,7 +254,7 @@ TEST(PaintFXMethods, EveryMethodRunsOnTheSmallestShapes)
                 for (const auto& values : argumentSets(method)) {
                     const Bitmap source = rampBitmap(from.width, from.height);
                     Bitmap destination = rampBitmap(to.width, to.height);
-                    EXPECT_NO_THROW(method.drawInto(fx, source, destination, values))
+                    EXPECT_NO_THROW(method.drawInto(source, destination, values))
                         << method.name << " " << from.name << " into " << to.name;
                     EXPECT_EQ(destination.pixelFormat(), pf24bit) << method.name;
                     EXPECT_TRUE(source.samePixels(rampBitmap(from.width, from.height))) << method.name;
@@ -260,17 +268,17 @@ TEST(PaintFXMethods, EveryMethodRunsWithTheAvxUpperHalvesClean)
     // every method clears them before its pixel loop (and so returns with them clean).
     if (!canObserveUpperState())
         GTEST_SKIP() << "the processor does not report the AVX state in use";
-    for (const TEffectMethod& method : paintFXMethods())
+    for (const TEffectMethod& method : everyMethod())
         for (const auto& values : argumentSets(method)) {
             Bitmap b = rampBitmap(16, 12);
             dirtyUpperState();
-            method.call(fx, b, values);
+            method.call(b, values);
             EXPECT_FALSE(upperStateInUse()) << method.name;
             if (method.drawInto) {
                 const Bitmap source = rampBitmap(16, 12);
                 Bitmap destination = rampBitmap(9, 7);
                 dirtyUpperState();
-                method.drawInto(fx, source, destination, values);
+                method.drawInto(source, destination, values);
                 EXPECT_FALSE(upperStateInUse()) << method.name << " into another size";
             }
         }
@@ -288,14 +296,14 @@ TEST(PaintFXMethods, IndexedBitmapsAreSwitchedTo24BitsFirst)
                 indexed.setPixelIndex(x, y, (x * 3 + y * 7) % colours);
         Bitmap converted = indexed;
         converted.setPixelFormat(pf24bit);
-        for (const TEffectMethod& method : paintFXMethods()) {
+        for (const TEffectMethod& method : everyMethod()) {
             const std::vector<TEffectValue> values = argumentSets(method).front();
             Bitmap expected = converted;
             setRandomSeed(99);
-            method.call(fx, expected, values);
+            method.call(expected, values);
             Bitmap b = indexed;
             setRandomSeed(99);
-            method.call(fx, b, values);
+            method.call(b, values);
             EXPECT_EQ(b.pixelFormat(), pf24bit) << method.name << " " << bitsPerPixelOf(format);
             EXPECT_TRUE(b.samePixels(expected)) << method.name << " " << bitsPerPixelOf(format);
         }
@@ -305,13 +313,13 @@ TEST(PaintFXMethods, IndexedBitmapsAreSwitchedTo24BitsFirst)
 TEST(PaintFXMethods, EmptyBitmapsAreLeftAsTheyAre)
 {
     // (Resample has nothing to resample and says so.)
-    for (const TEffectMethod& method : paintFXMethods())
+    for (const TEffectMethod& method : everyMethod())
         for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{4, 0}}) {
             Bitmap b(width, height, pf8bit);
             if (method.name == "Resample")
-                EXPECT_THROW(method.call(fx, b, argumentSets(method).front()), EEffectError);
+                EXPECT_THROW(method.call(b, argumentSets(method).front()), EEffectError);
             else
-                method.call(fx, b, argumentSets(method).front());
+                method.call(b, argumentSets(method).front());
             EXPECT_EQ(b.pixelFormat(), pf8bit) << method.name;
             EXPECT_EQ(b.width(), width) << method.name;
             EXPECT_EQ(b.height(), height) << method.name;
