@@ -4,7 +4,7 @@
 
 #include "editor/templates_window.h"
 #include "color/window/color_reduction_window.h"
-#include "editor/tool_windows.h"
+#include "draw/window/draw_window.h"
 #include "effects/window/painter_effects_window.h"
 #include "effects/window/quick_back_window.h"
 #include "explorer/gif_explorer_window.h"
@@ -101,7 +101,7 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     windows->PainterQBF = std::make_unique<TPainterQBF>(
         QFileInfo(windows->ZoetraF->settingsFile()).dir().filePath(kQuickBackPresetsFileName));
     created(windows->PainterQBF.get());
-    windows->DrawF = std::make_unique<TDrawF>();
+    windows->DrawF = std::make_unique<TDrawF>(windows->ZoetraF->settingsFile());
     created(windows->DrawF.get());
     windows->avi2gifF = std::make_unique<Tavi2gifF>();
     created(windows->avi2gifF.get());
@@ -116,6 +116,7 @@ std::unique_ptr<ZoetraWindows> createZoetraWindows(const QString& settingsFile, 
     windows->ZoetraF->setReduceWindow(windows->PainterReduceF.get());
     windows->ZoetraF->setTemplatesWindow(windows->TemplatesF.get());
     windows->ZoetraF->setEffectWindows(windows->PainterEffectsF.get(), windows->PainterQBF.get());
+    windows->ZoetraF->setDrawWindow(windows->DrawF.get());
     return windows;
 }
 

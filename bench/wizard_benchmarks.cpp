@@ -25,10 +25,8 @@ void runWizardBenchmarks(const BenchOptions& options, FigureTable& table)
     WizardSettings settings;
     settings.frameCount = options.quick ? 4 : 10;
     settings.text.font.size = 36;
-    settings.text.mark = Point{40, 40};
+    settings.mark = Point{40, 40};
     for (const WizardEntry& entry : wizardCatalogue()) {
-        if (!wizardAvailable(entry.number))
-            continue;
         Bitmap O;
         int frames = 0;
         const double seconds = medianSeconds(options.reps(3), [&] {

@@ -1,6 +1,7 @@
 // zoetra-cli wizard: the editor's wizard engine on two pictures, FIRST as the current frame and
 // SECOND as the one after it; the frames it makes are written as numbered BMP files and, on
-// request, assembled into the animation the editor previews.
+// request, assembled into the animation the editor previews. The actor wizards move the picture
+// of --actor along --path or from --mark, as actor 1 of the Draw window.
 
 #include "cli/command.h"
 #include "cli/picture_input.h"
@@ -9,6 +10,7 @@
 #include "cli/option_values.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
+#include "editor/wizards/actor_stage.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "gif/gif_image.h"
@@ -42,8 +44,7 @@ void printList()
         const WizardEntry* entry = findWizard(number);
         if (entry == nullptr)
             continue;
-        std::printf("%3d  %s%s\n", number, wizardTitle(*entry).c_str(),
-                    wizardAvailable(number) ? "" : "  (not available yet)");
+        std::printf("%3d  %s\n", number, wizardTitle(*entry).c_str());
     }
 }
 
@@ -65,7 +66,7 @@ std::optional<std::pair<std::string, int>> parseFont(const std::string& text)
 }
 
 // "X,Y", whole numbers.
-std::optional<Point> parseMark(const std::string& text)
+std::optional<Point> parsePoint(const std::string& text)
 {
     const auto pair = splitPair(text);
     const auto x = pair ? parseInteger(pair->first) : std::nullopt;
@@ -74,6 +75,34 @@ std::optional<Point> parseMark(const std::string& text)
     if (!x || !y || *x < lowest || *x > highest || *y < lowest || *y > highest)
         return std::nullopt;
     return Point{int(*x), int(*y)};
+}
+
+// "X,Y;X,Y;...": the places of an actor path, one at least.
+std::optional<std::vector<Point>> parsePath(const std::string& text)
+{
+    std::vector<Point> places;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(';', start);
+        const auto place = parsePoint(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (!place)
+            return std::nullopt;
+        places.push_back(*place);
+        if (end == std::string::npos)
+            return places;
+        start = end + 1;
+    }
+}
+
+// The actor file as the Draw window reads it; a file of a kind no picture is read from is an
+// error naming it.
+Bitmap readActor(const std::string& file)
+{
+    std::optional<Bitmap> actor = loadActorPicture(file);
+    if (!actor)
+        throw Exception(fileErrorText(file, "Unknown picture file extension (" +
+                                                std::filesystem::path(file).extension().string() + ")"));
+    return std::move(*actor);
 }
 
 int runWizardCommand(const CliArguments& arguments)
@@ -88,7 +117,10 @@ int runWizardCommand(const CliArguments& arguments)
     }
     settings.text.font.color = arguments.color("--color").value_or(settings.text.font.color);
     settings.text.accentColor = arguments.color("--accent").value_or(settings.text.accentColor);
-    settings.text.mark = arguments.value("--mark", parseMark, "X,Y (whole numbers)").value_or(settings.text.mark);
+    settings.mark = arguments.value("--mark", parsePoint, "X,Y (whole numbers)").value_or(settings.mark);
+    const std::vector<Point> path =
+        arguments.value("--path", parsePath, "X,Y;X,Y;... (whole numbers)").value_or(std::vector<Point>{});
+    const std::string actorFile = arguments.text("--actor").value_or("");
     const auto seed = arguments.integer("--seed", 0, std::numeric_limits<std::uint32_t>::max());
     const std::string gifOut = arguments.text("--gif").value_or("");
     const std::vector<std::string>& positional = arguments.operands();
@@ -104,12 +136,10 @@ int runWizardCommand(const CliArguments& arguments)
         positional[0],
         [](const std::string& text) -> std::optional<std::int64_t> {
             const auto value = parseInteger(text);
-            return value && *value >= 0 && *value <= 93 ? value : std::nullopt;
+            return value && *value >= 0 && *value <= kLastWizardNumber ? value : std::nullopt;
         },
-        "NUMBER", "a wizard number from 0 to 93 (see 'zoetra-cli wizard --list')"));
+        "NUMBER", "a wizard number from 0 to " + std::to_string(kLastWizardNumber) + " (see 'zoetra-cli wizard --list')"));
     const WizardEntry* entry = findWizard(number);
-    if (entry == nullptr || !wizardAvailable(number))
-        throw CliUsageError("wizard " + positional[0] + " is not available yet");
 
     if (!gifOut.empty())
         refuseOutputAmongInputs({positional[1], positional[2]}, gifOut);
@@ -119,6 +149,11 @@ int runWizardCommand(const CliArguments& arguments)
         throw Exception("\"" + positional[1] + "\" and \"" + positional[2] + "\" differ in size (" +
                         std::to_string(first.width()) + " x " + std::to_string(first.height()) + " and " +
                         std::to_string(second.width()) + " x " + std::to_string(second.height()) + ")");
+    ActorStage actors;
+    if (!actorFile.empty())
+        actors.setPicture(0, readActor(actorFile));
+    actors.setRecordedPath(path);
+    settings.actors = &actors;
     const std::filesystem::path outDir = positional[3];
     std::filesystem::create_directories(outDir);
 
@@ -158,7 +193,8 @@ int runWizardCommand(const CliArguments& arguments)
 const CommandRegistration registration(CliCommand{
     "wizard",
     "wizard NUMBER [--frames N] [--text LINE]... [--font FACE,SIZE] [--color RRGGBB]\n"
-    "             [--accent RRGGBB] [--mark X,Y] [--seed S] [--gif OUT] FIRST SECOND OUTDIR\n"
+    "             [--accent RRGGBB] [--mark X,Y] [--actor FILE] [--path X,Y;X,Y;...] [--seed S]\n"
+    "             [--gif OUT] FIRST SECOND OUTDIR\n"
     "  zoetra-cli wizard --list",
     "Runs wizard NUMBER of the editor's wizard menu with the picture FIRST as the current frame\n"
     "and SECOND (of the same size) as the frame after it, exactly as the editor does, and writes\n"
@@ -168,11 +204,14 @@ const CommandRegistration registration(CliCommand{
     "--text LINE: a line of the text wizards (repeat for more lines; default \"Zoetra\").\n"
     "--font FACE,SIZE: their font (default Arial,12); --color RRGGBB: its colour (default 000000).\n"
     "--accent RRGGBB: the accent letter's and the dancing spot's colour (default FF0000).\n"
-    "--mark X,Y: where the text goes (default 0,0).\n"
+    "--mark X,Y: where the text goes and where Right, Left, Down and Up start (default 0,0).\n"
+    "--actor FILE: the picture the actor wizards (94-104) move, as actor 1 of the Draw window:\n"
+    "  drawn without the pixels of its bottom-left pixel's colour (BMP, GIF, JPEG, ICO, PNG,\n"
+    "  WebP). Without it the actor wizards give the first frame unchanged.\n"
+    "--path X,Y;X,Y;...: the actor path the Path wizard (98) follows, one place a step.\n"
     "--seed S: seeds the shared pseudo-random generator first (noise and dancing spot wizards).\n"
     "--gif OUT: also writes the frames as the looping preview animation (one palette, 10/100 s).\n"
-    "Options a wizard does not use are ignored. Numbers outside 0..93, and wizards not available\n"
-    "yet, end with exit status 2.",
+    "Options a wizard does not use are ignored. Numbers outside 0..104 end with exit status 2.",
     {
         {"--frames", "N"},
         {"--text", "LINE"},
@@ -180,6 +219,8 @@ const CommandRegistration registration(CliCommand{
         {"--color", "RRGGBB"},
         {"--accent", "RRGGBB"},
         {"--mark", "X,Y"},
+        {"--actor", "FILE"},
+        {"--path", "X,Y;X,Y;..."},
         {"--seed", "S"},
         {"--gif", "OUT"},
         {"--list", ""},

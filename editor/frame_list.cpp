@@ -58,10 +58,7 @@ TFramePicture* TZoetraF::createFramePicture()
     picture->setMouseTracking(true);
     picture->installEventFilter(this);
     connect(picture, &TFramePicture::mouseDown, this, &TZoetraF::IFrameMouseDown);
-    connect(picture, &TFramePicture::doubleClicked, this, [this](TFramePicture* p) {
-        IFrameMouseDown(p);
-        Edit1Click();
-    });
+    connect(picture, &TFramePicture::doubleClicked, this, &TZoetraF::IFrameDblClick);
     connect(picture, &TFramePicture::contextMenu, this,
             [this](TFramePicture* p, const QPoint& globalPos) { popupFramepop(p, globalPos); });
     picture->show();

@@ -1,10 +1,12 @@
 // The Frame menu and the frame buttons of the tool bar: new, duplicated and deleted frames, their
-// order, a frame's delay, Invert, and Edit in the Draw window. The Image submenu is built with
+// order, a frame's delay, Invert, and Edit in the Draw window (also by a double-click on a frame
+// picture or on List). The Image submenu is built with
 // its handlers in image_commands.cpp; the frames themselves are kept by the frame list
 // (frame_list.cpp).
 
 #include "editor/main_window.h"
 
+#include "draw/window/draw_window.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_operations/frame_operations.h"
@@ -20,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 void TZoetraF::buildFrameMenu(QMenuBar* bar)
 {
@@ -60,7 +63,24 @@ void TZoetraF::buildFrameButtons()
 
 void TZoetraF::Delete2Click() { Delete1Click(); }
 
-void TZoetraF::Edit1Click() { /* tool window hand-off: edit the current frame in the Draw window */ }
+void TZoetraF::setDrawWindow(TDrawF* drawWindow) { drawWindow_ = drawWindow; }
+
+void TZoetraF::Edit1Click() { IFrameDblClick(FrameImage(List->currentRow())); }
+
+void TZoetraF::ListDblClick() { Edit1Click(); }
+
+void TZoetraF::IFrameDblClick(TFramePicture* picture)
+{
+    if (picture == nullptr || !drawWindow_ || wizardRunning_)
+        return;
+    IFrameMouseDown(picture); // its line becomes the current one
+    // The Draw window works on a copy; Cancel leaves the frame as it was.
+    std::optional<Bitmap> edited = drawWindow_->editFrame(picture->picture(), FrameWidth, FrameHeight, hooks_.showModal);
+    if (!edited)
+        return;
+    picture->setPicture(std::move(*edited));
+    List->viewport()->update();
+}
 
 void TZoetraF::goNewClick()
 {

@@ -379,7 +379,7 @@ void TZoetraF::buildClientArea()
     // and duplicated frames, deletes, drags, a GIF opened as frames).
     connect(List, &QListWidget::currentRowChanged, this, &TZoetraF::followCurrentFrame);
     connect(List, &QListWidget::itemClicked, this, [this] { ListClick(); });
-    connect(List, &QListWidget::itemDoubleClicked, this, [this] { Edit1Click(); });
+    connect(List, &QListWidget::itemDoubleClicked, this, &TZoetraF::ListDblClick);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(List, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popupFramepop(List, List->viewport()->mapToGlobal(pos)); });

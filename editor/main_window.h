@@ -53,6 +53,7 @@ class TGIFImage;
 class TPainterEffectsF;
 class TPainterQBF;
 class TPainterReduceF;
+class TDrawF;
 class TPreviewImage;
 class TTemplatesF;
 class THelpWindow;
@@ -107,6 +108,10 @@ public:
     void setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow);
     // The editor of the text wizards' lines. Without one, the window makes its own when needed.
     void setTemplatesWindow(TTemplatesF* templatesWindow);
+    // The Draw window: Edit and the double-clicks hand it a frame, and the actor wizards move its
+    // actor along its path. Without one, Edit does nothing and the actor wizards show the frame
+    // alone.
+    void setDrawWindow(TDrawF* drawWindow);
 
     // ---- Working state of the editor ----
     int FrameWidth = 0;
@@ -362,6 +367,11 @@ public slots:
     void Delete2Click();
     virtual void Delete1Click();
     virtual void Edit1Click();
+    // A frame picture double-clicked: it becomes the current frame and is edited in the Draw
+    // window; on "Update Frame" it takes the edited picture, on any other close it stays as it
+    // was. Edit1Click and ListDblClick do the same with the current line's frame.
+    void IFrameDblClick(TFramePicture* picture);
+    void ListDblClick();
     virtual void goNewClick();
     virtual void Arrange1Click();
     virtual void DuplicateFrame();
@@ -533,6 +543,7 @@ private:
     QPointer<TPainterEffectsF> effectsWindow_;
     QPointer<TPainterQBF> quickBackWindow_;
     QPointer<TTemplatesF> templatesWindow_;
+    QPointer<TDrawF> drawWindow_;
     bool wizardRunning_ = false;
     bool wizardAbort_ = false;
     std::unique_ptr<TGIFImage> previewGIF_;

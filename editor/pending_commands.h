@@ -4,16 +4,15 @@
 // doing nothing when chosen. This list is the one place that knows them: the work that builds a
 // feature removes its entries here and the command is enabled again.
 
+#include <array>
 #include <string_view>
 
 class TZoetraF;
 
 // Object names of the menu items and tool buttons (a submenu all of whose items are pending is
 // disabled as well).
-inline constexpr std::string_view kPendingCommands[] = {
-    // Editing a frame in the Draw window
-    "Edit1", "btnedit",
-};
+// Every command of the menus is built today; the list stays for the next feature that is not.
+inline constexpr std::array<std::string_view, 0> kPendingCommands{};
 
 // Disables the pending commands of window and gives each the hint.
 void disablePendingCommands(TZoetraF& window);

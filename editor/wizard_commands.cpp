@@ -6,6 +6,7 @@
 
 #include "editor/main_window.h"
 
+#include "draw/window/draw_window.h"
 #include "editor/assembly/animation_assembly.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
@@ -91,7 +92,6 @@ void TZoetraF::buildWizardMenu()
     // The wizard catalogue, in its menu order.
     wizpop = new QMenu(this);
     wizpop->setObjectName("wizpop");
-    const QString notAvailable = QString::fromLatin1(editormsg::NotAvailableYet);
     std::map<QString, QMenu*> menus;
     for (const WizardEntry& entry : wizardCatalogue()) {
         QMenu* parent = wizpop;
@@ -113,11 +113,6 @@ void TZoetraF::buildWizardMenu()
         item->setData(entry.number);
         const int number = entry.number;
         connect(item, &QAction::triggered, this, [this, number] { RunWizard(number); });
-        if (!wizardAvailable(number)) {
-            item->setEnabled(false);
-            item->setToolTip(notAvailable);
-            item->setStatusTip(notAvailable);
-        }
     }
 }
 
@@ -183,7 +178,8 @@ void TZoetraF::RunWizard(int number)
     for (const QString& line : TextWizardLines)
         settings.text.lines.push_back(line.toStdString());
     settings.text.accentColor = AccentColor;
-    settings.text.mark = MarkPosition;
+    settings.mark = MarkPosition;
+    settings.actors = drawWindow_ ? &drawWindow_->actorStage() : nullptr;
 
     QString error;
     WizardOutcome outcome = WizardOutcome::Completed;

@@ -106,6 +106,9 @@ struct Font {
     // left to fontconfig. No antialiasing, no kerning, a pixel size. Needs a QGuiApplication;
     // throws Exception "Text drawing needs a running application" without one.
     QFont toQFont() const;
+    // A font chosen in a Qt font dialog, in the colour given: face, style and a pixel height
+    // (a point size counts at 96 dots per inch).
+    static Font fromQFont(const QFont& font, TColor color);
     friend bool operator==(const Font&, const Font&) = default;
 };
 

@@ -76,6 +76,19 @@ QString resolveFace(const std::string& name)
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
+Font Font::fromQFont(const QFont& q, TColor color)
+{
+    Font f;
+    f.name = q.family().toStdString();
+    f.pixelHeight = q.pixelSize() > 0 ? q.pixelSize() : std::max(1, int(q.pointSizeF() * 96.0 / 72.0 + 0.5));
+    f.style.bold = q.bold();
+    f.style.italic = q.italic();
+    f.style.underline = q.underline();
+    f.style.strikeOut = q.strikeOut();
+    f.color = color;
+    return f;
+}
+
 QFont Font::toQFont() const
 {
     requireGuiApplication();

@@ -179,13 +179,16 @@ QImage renderGradText(const QString& joined, const GradTextLook& look, QSize siz
     return picture;
 }
 
-QImage whiteToTransparent(const QImage& picture)
+QImage whiteToTransparent(const QImage& picture) { return keyToTransparent(picture, clWhite); }
+
+QImage keyToTransparent(const QImage& picture, TColor key)
 {
     QImage result = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb rgb = qRgb(redOf(key), greenOf(key), blueOf(key)) & 0xFFFFFFu;
     for (int y = 0; y < result.height(); ++y) {
         auto* p = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
-            if ((p[x] & 0xFFFFFF) == 0xFFFFFF)
+            if ((p[x] & 0xFFFFFFu) == rgb)
                 p[x] = 0;
     }
     return result;

@@ -68,3 +68,6 @@ QImage renderGradText(const QString& joined, const GradTextLook& look, QSize siz
 
 // The picture with white made fully transparent (ARGB32), ready to be drawn over anything.
 QImage whiteToTransparent(const QImage& picture);
+// The picture with the pixels of colour key made fully transparent (ARGB32): a colour-keyed
+// picture (an actor, a text on a background) as a widget shows it.
+QImage keyToTransparent(const QImage& picture, TColor key);

@@ -96,11 +96,12 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
     return frames;
 }
 
-std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning)
+std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning,
+                                             std::size_t limit)
 {
     TGIFImage gif;
     readAnimationFile(gif, path, warning);
-    return namingTheFile(path, [&] { return animationFrames(gif); });
+    return namingTheFile(path, [&] { return animationFrames(gif, limit); });
 }
 
 void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
@@ -128,6 +129,23 @@ std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::p
     std::vector<SourceFrame> frames;
     frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});
     return frames;
+}
+
+std::optional<Bitmap> loadActorPicture(const std::filesystem::path& path)
+{
+    Bitmap picture;
+    if (asciiLowered(path.extension().string()) == ".gif") {
+        std::vector<SourceFrame> first = readAnimationFrames(path, {}, 1);
+        if (!first.empty())
+            picture = std::move(first.front().picture);
+    } else {
+        std::optional<std::vector<SourceFrame>> frames = loadFrameImages(path);
+        if (!frames)
+            return std::nullopt;
+        picture = std::move(frames->front().picture);
+    }
+    picture.setTransparent(true);
+    return picture;
 }
 
 void fitToFrame(Bitmap& picture, int frameWidth, int frameHeight)

@@ -53,9 +53,11 @@ inline constexpr std::int64_t kMaxOpenedFramePixels = std::int64_t(1) << 30;
 // Frames that would exceed kMaxOpenedFramePixels together are refused before any is made.
 std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
-// Reads the GIF file at path and returns animationFrames of it; warning (when set) receives every
-// warning reported while reading and rendering. Errors are raised with texts naming the file.
-std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning = {});
+// Reads the GIF file at path and returns animationFrames of it (at most limit); warning (when
+// set) receives every warning reported while reading and rendering. Errors are raised with texts
+// naming the file.
+std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning = {},
+                                             std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Reads the GIF file at path into gif; warning (when set) receives every warning reported while
 // reading and later rendering. Errors are raised with texts naming the file.
@@ -70,6 +72,13 @@ bool isGifFile(const std::filesystem::path& path);
 // texts naming the file; warning (when set) receives the warnings of a damaged file that was read.
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
                                                         const FileWarningSink& warning = {});
+
+// Loads a picture file as an actor (a picture drawn over frames without the pixels of the colour
+// of its bottom-left pixel) by its extension, as loadFrameImages reads it: a GIF gives the first
+// picture its animation shows (an empty bitmap when it has none). The picture is marked
+// transparent. Nothing for extensions no frame is read from. Errors are raised with texts naming
+// the file.
+std::optional<Bitmap> loadActorPicture(const std::filesystem::path& path);
 
 // Fits picture into a frame of frameWidth by frameHeight: when its size differs, the picture is
 // replaced by a white 24-bit bitmap of the frame size with the picture stretched into FitRect.

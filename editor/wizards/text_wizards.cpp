@@ -41,8 +41,8 @@ void drawAccentText(const WizardStep& s, Canvas& c, const std::string& line)
     const std::string left = joined(chars, 0, k - 1);
     const std::string middle = joined(chars, k - 1, k);
     const std::string right = joined(chars, k, chars.size());
-    const int x = s.settings.text.mark.x;
-    const int y = s.settings.text.mark.y;
+    const int x = s.settings.mark.x;
+    const int y = s.settings.mark.y;
     c.textOut(x, y, left);
     const TColor plain = c.font.color;
     c.font.color = s.settings.text.accentColor;
@@ -63,8 +63,8 @@ bool textStep(int number, const WizardStep& s, Bitmap& O)
     c.brush.style = BrushStyle::Solid;
     copyPicture(O, s.S);
     c.brush.style = BrushStyle::Clear;
-    const int X = text.mark.x;
-    const int Y = text.mark.y;
+    const int X = s.settings.mark.x;
+    const int Y = s.settings.mark.y;
     const std::string first = text.lines.empty() ? std::string() : text.lines.front();
     switch (number) {
     case 87: {

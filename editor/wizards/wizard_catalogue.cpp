@@ -1,7 +1,5 @@
 #include "editor/wizards/wizard_catalogue.h"
 
-#include "editor/wizards/wizard_steps.h"
-
 #include <algorithm>
 
 namespace {
@@ -134,12 +132,6 @@ const WizardEntry* findWizard(int number)
     const auto it = std::find_if(catalogue.begin(), catalogue.end(),
                                  [number](const WizardEntry& entry) { return entry.number == number; });
     return it == catalogue.end() ? nullptr : &*it;
-}
-
-bool wizardAvailable(int number)
-{
-    const WizardEntry* entry = findWizard(number);
-    return entry != nullptr && wizardStepsBuilt(*entry);
 }
 
 std::string wizardTitle(const WizardEntry& entry)

@@ -3,8 +3,7 @@
 // name of its menu item, in the order the wizard menu shows them.
 //
 // The editor builds its wizard menu from this table and the command-line tool lists it, so a
-// caption is written once. A wizard is "available" when the engine can compute its frames: the
-// actor wizards need the Draw window's actor and are not part of this catalogue's engine.
+// caption is written once.
 
 #include <string>
 #include <string_view>
@@ -38,5 +37,3 @@ const std::vector<WizardEntry>& wizardCatalogue();
 const WizardEntry* findWizard(int number);
 // The menus and caption of an entry, separated by commas ("Effects, Blur, Split").
 std::string wizardTitle(const WizardEntry& entry);
-// Whether the engine computes the frames of this number.
-bool wizardAvailable(int number);

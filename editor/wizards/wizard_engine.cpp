@@ -15,11 +15,10 @@
 
 namespace {
 
-std::string formatted(const char* format, int number, std::string_view caption = {})
+std::string formatted(const char* format, int number)
 {
     char text[256];
-    const std::string name(caption);
-    std::snprintf(text, sizeof text, format, number, name.c_str());
+    std::snprintf(text, sizeof text, format, number);
     return text;
 }
 
@@ -83,8 +82,6 @@ WizardOutcome runWizard(int number, const Bitmap& S, const Bitmap& T, Bitmap& O,
     const WizardEntry* entry = findWizard(number);
     if (entry == nullptr)
         throw EWizardError(formatted(wizardmsg::UnknownWizard, number));
-    if (!wizardStepsBuilt(*entry))
-        throw EWizardError(formatted(wizardmsg::WizardNotAvailable, number, entry->caption));
     if (S.width() != T.width() || S.height() != T.height())
         throw EWizardError(wizardmsg::FramesDiffer);
     if (S.width() < 1 || S.height() < 1)
@@ -109,8 +106,9 @@ WizardOutcome runWizard(int number, const Bitmap& S, const Bitmap& T, Bitmap& O,
     for (int pass = 1; pass <= entry->passes; ++pass) {
         for (int k = 1; k <= N; ++k) {
             const WizardStep step{S, T, settings, fx, N, W, H, W / 2, H / 2, pass, k};
-            if (!transitionStep(number, step, O) && !effectStep(number, step, state, O) && !textStep(number, step, O))
-                throw EWizardError(formatted(wizardmsg::WizardNotAvailable, number, entry->caption));
+            if (!transitionStep(number, step, O) && !effectStep(number, step, state, O) && !textStep(number, step, O) &&
+                !actorStep(number, step, O))
+                throw EWizardError(formatted(wizardmsg::UnknownWizard, number));
             ++made;
             if (!frameMade(O, made, total))
                 return WizardOutcome::Stopped;

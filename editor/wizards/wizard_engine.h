@@ -10,7 +10,8 @@
 //
 // A run makes settings.frameCount frames, twice as many for the two-pass wizards (there and
 // back), and hands each to the caller as soon as it is made. The caller may stop the run after
-// any frame (the editor's Abort).
+// any frame (the editor's Abort). The actor wizards draw settings.actors' actor 1 over S; without
+// an actor stage, or with an empty actor 1, their frames are S.
 
 #include "editor/wizards/wizard_settings.h"
 #include "platform/bitmap.h"
@@ -35,7 +36,7 @@ int wizardFrameTotal(int number, int frameCount);
 
 // Runs wizard number on S and T (24-bit, same size, at least 1 by 1) into O, which is resized to
 // their size and switched to 24 bits. Throws EWizardError, before any frame is made, for a number
-// that has no wizard or that the engine does not compute, for frames that differ in size, and
+// that has no wizard, for frames that differ in size, and
 // for a text wizard that needs a line when settings.text.lines is empty. An error inside a step
 // passes on; the frames handed over before it stay with the caller.
 WizardOutcome runWizard(int number, const Bitmap& S, const Bitmap& T, Bitmap& O, const WizardSettings& settings,

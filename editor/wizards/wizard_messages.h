@@ -21,7 +21,6 @@ inline constexpr const char* TweenFormat = "Tween:  PixelFormats must be pf24fit
 inline constexpr const char* TweenSize = "Tween:  Bitmap dimensions are not the same";
 // %d: the number.
 inline constexpr const char* UnknownWizard = "There is no wizard number %d.";
-inline constexpr const char* WizardNotAvailable = "Wizard %d (%s) is not available yet.";
 inline constexpr const char* FramesDiffer = "The two frames of a wizard must have the same size.";
 inline constexpr const char* NoFrames = "A wizard needs frames of at least one pixel.";
 inline constexpr const char* NoTextLine =

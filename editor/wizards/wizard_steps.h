@@ -34,9 +34,7 @@ struct WizardRunState {
 bool transitionStep(int number, const WizardStep& step, Bitmap& O);
 bool effectStep(int number, const WizardStep& step, WizardRunState& state, Bitmap& O);
 bool textStep(int number, const WizardStep& step, Bitmap& O);
-
-// Whether the steps of the entry's number are built.
-bool wizardStepsBuilt(const WizardEntry& entry);
+bool actorStep(int number, const WizardStep& step, Bitmap& O);
 
 namespace wizard_math {
 

@@ -51,19 +51,6 @@ int integerAnswer(const QString& text, int fallback)
 
 QColor toQColor(TColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
-Font fromQFont(const QFont& q, TColor color)
-{
-    Font f;
-    f.name = q.family().toStdString();
-    f.pixelHeight = q.pixelSize() > 0 ? q.pixelSize() : std::max(1, int(q.pointSizeF() * 96.0 / 72.0 + 0.5));
-    f.style.bold = q.bold();
-    f.style.italic = q.italic();
-    f.style.underline = q.underline();
-    f.style.strikeOut = q.strikeOut();
-    f.color = color;
-    return f;
-}
-
 } // namespace
 
 TvelShapeController::TvelShapeController(Hooks hooks, QWidget* parent) : QMenu(parent), hooks_(std::move(hooks))
@@ -277,7 +264,7 @@ void TvelShapeController::buildMenu()
                 bool ok = false;
                 const QFont f = QFontDialog::getFont(&ok, s.captionFont().toQFont());
                 if (ok)
-                    chosen = fromQFont(f, s.captionFont().color);
+                    chosen = Font::fromQFont(f, s.captionFont().color);
             }
             if (chosen)
                 s.setCaptionFont(*chosen);

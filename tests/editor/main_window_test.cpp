@@ -179,7 +179,7 @@ const MenuRow kMainMenu[] = {
     {"Stop1", "Stop", "F2", false},
     {"mnuFrame", "&Frame", "", true},
     {"Delete2", "&Delete", "Ctrl+F3", true},
-    {"Edit1", "&Edit", "F4", false},
+    {"Edit1", "&Edit", "F4", true},
     {"New1", "&New", "F3", true},
     {"Arrange1", "&Arrange", "F5", true},
     {"Image1", "&Image", "", true},
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, ToolBarButtonsHintsPicturesAndStates)
         {"btnopen", "Open Existing GIF", 6, true, plain, nullptr},
         {"btnsaveani", "Save", -1, false, plain, nullptr},
         {"btnnewframe", "New Frame", 4, true, plain, nullptr},
-        {"btnedit", "Edit Frame", 3, false, plain, nullptr},
+        {"btnedit", "Edit Frame", 3, true, plain, nullptr},
         {"ToolButton10", "", 17, true, QToolButton::MenuButtonPopup, window_->frameeffectpop},
         {"btnduplicate", "Duplicate Frame", 9, true, plain, nullptr},
         {"btndeleteframe", "Delete Frame(s)", 5, true, plain, nullptr},
@@ -500,7 +500,8 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithAHintSayingSo)
             EXPECT_EQ(action->statusTip(), "Not available yet");
         }
     }
-    EXPECT_EQ(window_->btnedit->toolTip(), "Edit Frame (not available yet)");
+    // Edit in the Draw window is built: its button keeps its own hint.
+    EXPECT_EQ(window_->btnedit->toolTip(), "Edit Frame");
     // A submenu of nothing but such commands is disabled and says so too; menus show the hints.
     EXPECT_TRUE(window_->Image1->menuAction()->isEnabled());
     EXPECT_TRUE(window_->TextWizard1->menuAction()->isEnabled());
@@ -509,7 +510,10 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithAHintSayingSo)
     EXPECT_TRUE(window_->mnuFrame->toolTipsVisible());
     EXPECT_TRUE(window_->framepop->toolTipsVisible());
     // Built commands keep their own captions as hints.
-    EXPECT_TRUE(window_->Optimize1->isEnabled());
+    for (QAction* built : {window_->Optimize1, window_->Edit1, window_->Effect1, window_->Backgrounds1}) {
+        EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
+        EXPECT_NE(built->statusTip(), "Not available yet") << built->objectName().toStdString();
+    }
     EXPECT_EQ(window_->btnanimate->toolTip(), "Animate");
 }
 

@@ -1,8 +1,8 @@
 #include "app/application.h"
 #include "editor/templates_window.h"
 #include "color/window/color_reduction_window.h"
+#include "draw/window/draw_window.h"
 #include "widgets/preview_image.h"
-#include "editor/tool_windows.h"
 #include "effects/window/painter_effects_window.h"
 #include "effects/window/quick_back_window.h"
 #include "explorer/gif_explorer_window.h"
@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -117,8 +118,6 @@ TEST_F(StartupTest, WindowsAreCreatedInTheProgramsOrderAndDestroyedInReverse)
         EXPECT_TRUE(c.window->isWindow());
         EXPECT_FALSE(c.window->isVisible()); // shown on demand
     }
-    // The stand-in tool windows say honestly that they are not there yet.
-    EXPECT_TRUE(windows->DrawF->notice->text().contains("not available in this version"));
 
     // The Tools menu's commands reach the windows created after the main window (the items stay
     // disabled until those windows are built).
@@ -137,8 +136,14 @@ TEST_F(StartupTest, WindowsAreCreatedInTheProgramsOrderAndDestroyedInReverse)
     EXPECT_FALSE(QFileInfo::exists(settings));
     windows.reset();
     EXPECT_EQ(destroyed, std::vector<QString>(order.rbegin(), order.rend()));
-    // The main window wrote its settings as it was destroyed.
-    EXPECT_TRUE(QFileInfo::exists(settings));
+    // The Draw window and the main window wrote their settings as they were destroyed, each
+    // keeping the other's sections.
+    ASSERT_TRUE(QFileInfo::exists(settings));
+    QFile written(settings);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(written.readAll());
+    EXPECT_TRUE(text.contains("[DrawF]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Window]")) << text.toStdString();
     EXPECT_TRUE(messages_.empty());
 }
 

@@ -200,8 +200,6 @@ TEST(WizardEngine, EveryWizardRewritesTheWholeOutputFromItsFrames)
 {
     const Bitmap S = coded(24, 16, 1), T = coded(24, 16, 77);
     for (const WizardEntry& entry : wizardCatalogue()) {
-        if (!wizardAvailable(entry.number))
-            continue;
         SCOPED_TRACE(entry.number);
         const WizardFrames r = run(entry.number, S, T, 4, WizardSettings{}, solid(24, 16, clLime));
         ASSERT_EQ(r.frames.size(), std::size_t(4 * entry.passes));
@@ -326,10 +324,10 @@ TEST(WizardEngine, ATransparentFrameComesInWithItsKeyColourWhite)
     EXPECT_EQ(S.pixel(4, 2), clWhite); // beyond the picture
 }
 
-TEST(WizardEngine, RefusesUnknownAndActorNumbersAndFramesOfTwoSizes)
+TEST(WizardEngine, RefusesUnknownNumbersAndFramesOfTwoSizes)
 {
     const Bitmap S = solid(4, 4, kS);
-    for (const int number : {-1, 105, 94, 104}) {
+    for (const int number : {-1, 105}) {
         SCOPED_TRACE(number);
         EXPECT_THROW(run(number, S, S, 4), EWizardError);
     }
@@ -368,7 +366,7 @@ WizardSettings textSettings(std::vector<std::string> lines, int size = 12)
     WizardSettings settings;
     settings.text.lines = std::move(lines);
     settings.text.font.size = size;
-    settings.text.mark = Point{2, 1};
+    settings.mark = Point{2, 1};
     return settings;
 }
 
@@ -475,7 +473,6 @@ TEST(WizardCatalogue, EveryNumberOnceWithCaptionAndItemName)
         ++seen[std::size_t(entry.number)];
         EXPECT_FALSE(entry.caption.empty());
         EXPECT_FALSE(entry.itemName.empty());
-        EXPECT_EQ(wizardAvailable(entry.number), entry.kind != WizardKind::Actor) << entry.number;
     }
     for (int number = 0; number <= kLastWizardNumber; ++number)
         EXPECT_EQ(seen[std::size_t(number)], 1) << number;

@@ -126,6 +126,8 @@ TEST_F(WizardWindowTest, WhileAWizardRunsCommandsAreDisabledAndAbortStopsIt)
 {
     makeFrames({clRed, clBlue});
     window_->WizardFrameCount = 50;
+    // A command that was disabled before the wizard (as a command not built yet is) stays so.
+    window_->Backgrounds1->setEnabled(false);
     bool checked = false;
     QTimer::singleShot(0, window_.get(), [&] {
         checked = true;
@@ -150,7 +152,7 @@ TEST_F(WizardWindowTest, WhileAWizardRunsCommandsAreDisabledAndAbortStopsIt)
     EXPECT_TRUE(window_->Blur2->isEnabled());
     EXPECT_TRUE(window_->ToolBar1->isEnabled());
     EXPECT_TRUE(window_->List->isEnabled());
-    EXPECT_FALSE(window_->Edit1->isEnabled()); // a command not built yet stays disabled
+    EXPECT_FALSE(window_->Backgrounds1->isEnabled()); // disabled before the wizard: stays disabled
     EXPECT_FALSE(window_->btnwizabort->isVisible());
 }
 

@@ -40,6 +40,7 @@ inline const std::vector<FolderRule>& layeringTable()
         {"video/conversion", false, {"editor/assembly"}},
         {"explorer/model", false, {"gif"}},
         {"draw/model", false, {"platform"}},
+        {"effects/model", false, {"effects"}},
         // Widgets on the libraries.
         {"shapes/widgets", true, {"shapes"}},
         {"editor/controls", true, {"platform"}},
@@ -49,15 +50,19 @@ inline const std::vector<FolderRule>& layeringTable()
         {"color/window", true, {"gif", "color"}},
         {"draw", true, {"draw/model"}},
         {"draw/demo", true, {"draw"}},
+        // The Draw window: the small controls, the shape control, the actor stage of the wizards.
+        {"draw/window", true, {"draw", "shapes/widgets", "editor/controls", "editor/wizards", "editor/assembly"}},
+        {"effects/window", true, {"effects/model", "widgets"}},
         {"explorer", true, {"explorer/model"}},
         {"editor", true,
-         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "color/window", "widgets"}},
+         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "color/window", "widgets",
+          "draw/window", "effects/window"}},
         // The converter windows show animations in the shared preview control.
         {"video", true, {"video/conversion", "widgets"}},
         {"app", true, {"editor", "explorer", "video"}},
         {"cli", false,
          {"editor/assembly", "editor/wizards", "editor/frame_operations", "explorer/model", "video/conversion",
-          "shapes", "effects"}},
+          "shapes", "effects", "effects/model"}},
     };
     return table;
 }
