@@ -31,6 +31,8 @@ void runShapeBenchmarks(const BenchOptions& options, FigureTable& table);
 void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
 // Video to GIF beside FFmpeg's palettegen and paletteuse.
 void runVideoBenchmarks(const BenchOptions& options, FigureTable& table);
+// The frame store's codecs and opening an animation into the editor's frame document.
+void runFrameStoreBenchmarks(const BenchOptions& options, FigureTable& table);
 // A minute of 1080p recording through every command that reads a GIF: peak memory and time of
 // each process. Only with --only long (it takes long and needs a few GB of disk).
 void runLongAnimationBenchmarks(const BenchOptions& options, FigureTable& table);

@@ -98,6 +98,8 @@ int main(int argc, char** argv)
             runExplorerBenchmarks(options, table);
         if (options.only.empty() || options.only == "video")
             runVideoBenchmarks(options, table);
+        if (options.only.empty() || options.only == "frames")
+            runFrameStoreBenchmarks(options, table);
         if (options.only == "long")
             runLongAnimationBenchmarks(options, table);
     } catch (const std::exception& e) {

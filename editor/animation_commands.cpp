@@ -8,9 +8,10 @@
 #include "editor/assembly/animation_assembly.h"
 #include "editor/assembly/frame_source.h"
 #include "editor/editor_messages.h"
-#include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/animation_open.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
+#include "editor/work_progress.h"
 #include "gif/gif_extension_list.h"
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_graphic_control_extension.h"
@@ -27,7 +28,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -116,25 +116,26 @@ void TZoetraF::reduceFrame(Bitmap& bitmap)
 
 void TZoetraF::Create1Click()
 {
-    if (List->count() > 0)
+    if (document_->count() > 0)
         CreateAnimation(true);
 }
 
 void TZoetraF::CreateSelection1Click()
 {
-    if (!List->selectedItems().isEmpty())
+    if (!document_->selectedIndexes().empty())
         CreateAnimation(false);
 }
 
 void TZoetraF::CreateAnimation(bool all)
 {
     const BusyCursor busy;
+    std::vector<std::shared_ptr<const Bitmap>> pictures;
     std::vector<AssemblyFrame> frames;
-    for (int i = 0; i < List->count(); ++i) {
-        if (!all && !List->item(i)->isSelected())
+    for (int i = 0; i < document_->count(); ++i) {
+        if (!all && !document_->isSelected(i))
             continue;
-        if (const TFramePicture* picture = FrameImage(i))
-            frames.push_back(AssemblyFrame{&picture->picture(), picture->isTransparent(), GetFrameDelay(i)});
+        pictures.push_back(document_->pictureView(i));
+        frames.push_back(AssemblyFrame{pictures.back().get(), document_->transparent(i), GetFrameDelay(i)});
     }
     assemblePreview(frames, LoopCount);
 }
@@ -157,6 +158,7 @@ void TZoetraF::assemblePreview(const std::vector<AssemblyFrame>& frames, int loo
     int done = 0;
     AssemblyProgress->setValue(0);
     AssemblyProgress->show();
+    WorkProgress progress(this, editormsg::AssemblingAnimation, hooks_.progress);
     options.frameReduced = [&](const Bitmap& reduced) {
         // The user sees each frame while it is added.
         showPreviewPicture(reduced);
@@ -164,16 +166,32 @@ void TZoetraF::assemblePreview(const std::vector<AssemblyFrame>& frames, int loo
         ++done;
         AssemblyProgress->setValue(int(std::int64_t(done) * 100 / std::int64_t(frames.size())));
         AssemblyProgress->repaint();
+        if (!progress.step(done, int(frames.size())))
+            throw WorkCancelled();
     };
 
     auto gif = std::make_unique<TGIFImage>();
     QString error;
+    bool cancelled = false;
     try {
         assembleAnimation(*gif, frames, options, *WorkBitmap);
+    } catch (const WorkCancelled&) {
+        cancelled = true;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
     AssemblyProgress->hide();
+    // After a failure or a cancel the preview goes back to what it showed before.
+    const auto showPreviewBefore = [this] {
+        if (previewState() == PreviewState::Stopped && previewStill_)
+            showPreviewPicture(*previewStill_);
+        else
+            startPreview();
+    };
+    if (cancelled) {
+        showPreviewBefore();
+        return;
+    }
     // The size of what was built, also after a failure.
     try {
         anisize->setText(QString::number(gifStreamSize(*gif)));
@@ -182,11 +200,7 @@ void TZoetraF::assemblePreview(const std::vector<AssemblyFrame>& frames, int loo
             error = QString::fromUtf8(e.what());
     }
     if (!error.isEmpty()) {
-        // The preview goes back to what it showed before.
-        if (previewState() == PreviewState::Stopped && previewStill_)
-            showPreviewPicture(*previewStill_);
-        else
-            startPreview();
+        showPreviewBefore();
         reportError(error);
         return;
     }
@@ -251,12 +265,20 @@ void TZoetraF::Open2Click()
 
 QString TZoetraF::OpenGIF(const QString& path)
 {
-    // Every frame is composed before the frames are replaced, so a file that cannot be read
-    // leaves the frames as they were.
+    // The frames are read one at a time, each stored (compressed) as soon as it is composed;
+    // they replace the frames only when all are read: a file that cannot be read, or an open that
+    // is cancelled, leaves the frames as they were.
     FileWarnings warnings;
-    std::vector<SourceFrame> frames = readAnimationFrames(toFsPath(path), warnings.sink());
-    ClearFrames();
-    appendFrames(std::move(frames));
+    const QString name = QFileInfo(path).fileName();
+    WorkProgress progress(this, QString(editormsg::OpeningAnimation).arg(name), hooks_.progress);
+    std::optional<FrameListState> opened = readAnimationIntoState(
+        *document_, toFsPath(path), AnimationOpenOptions{DefaultDelay, DefTrans->isChecked()}, warnings.sink(),
+        [&](std::size_t done, std::size_t total) { return progress.step(int(done), int(total)); });
+    if (!opened)
+        return {};
+    // Replacing the frames is one step: undo brings the frames before back.
+    document_->apply("Open " + name, std::move(*opened));
+    ResetWizardList();
     return warnings.empty() ? QString() : QString::fromStdString(warnings.report(toFsPath(path)));
 }
 
@@ -269,5 +291,5 @@ void TZoetraF::AddGIFFrame(TGIFImage& gif, int index)
         return;
     std::vector<SourceFrame> frame;
     frame.push_back(std::move(shown[std::size_t(index)]));
-    appendFrames(std::move(frame));
+    appendFrames(std::move(frame), "Add Frame");
 }

@@ -34,3 +34,28 @@ inline constexpr const char* WizardAbort = "Abort";
 inline constexpr const char* WizardAbortHint = "Stop the wizard";
 
 } // namespace editormsg
+
+namespace editormsg {
+
+// What an empty frame strip says.
+inline constexpr const char* EmptyStripHint = "Add pictures or drop them here";
+// The progress window of opening an animation (%1: the file's name).
+inline constexpr const char* OpeningAnimation = "Opening %1...";
+// The progress window of the assembly of the frames.
+inline constexpr const char* AssemblingAnimation = "Creating the animation...";
+// The question before the Delete key deletes the selected frames (%1: how many).
+inline constexpr const char* DeleteFramesQuestion = "Do you want to delete the %1 selected Frame(s)?";
+
+} // namespace editormsg
+
+namespace editormsg {
+
+// The prompts of the whole-animation commands and their refusals.
+inline constexpr const char* ResizePrompt = "Enter the new frame size (width x height):";
+inline constexpr const char* SizeRefused = "The size must be two whole numbers above 0, as in 320x240.";
+inline constexpr const char* CropPrompt = "Enter the part to keep (left,top,width x height):";
+inline constexpr const char* CropRefused = "The part to keep must be given as left,top,width x height, as in 0,0,320x240.";
+inline constexpr const char* SpeedPrompt = "Multiply every delay by (0.5: twice as fast):";
+inline constexpr const char* SpeedRefused = "The factor must be a number above 0 and at most 1000.";
+
+} // namespace editormsg

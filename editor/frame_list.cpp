@@ -1,84 +1,94 @@
-// The frame list of the main window: the frame pictures in the strip and their lines in List,
-// adding, clearing, ordering and selecting frames, the frame pointer, and the moves of pixels
-// between a frame and the work bitmap. The commands that change the list are built with their
-// menus: frame_menu_commands.cpp (the Frame menu), files_page.cpp (Add), frame_popup_commands.cpp.
+// The frame list of the main window: the strip and List as views of the frame document, adding,
+// clearing, ordering and selecting frames, the frame pointer, and the moves of pixels between a
+// frame and the work bitmap. Every change goes through the document as one undoable step. The
+// commands that change the list are built with their menus: frame_menu_commands.cpp (the Frame
+// menu), files_page.cpp (Add), frame_popup_commands.cpp, edit_commands.cpp (Undo, Redo).
 
 #include "editor/main_window.h"
 
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
+#include "editor/frames/frame_thumbnails.h"
 #include "editor/prompt_answer.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QLabel>
-#include <QListWidget>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
 
-int TZoetraF::frameCount() const { return List->count(); }
+void TZoetraF::buildFrameViews()
+{
+    ScrollBoxSource = new TFrameStrip(*document_, *thumbnails_);
+    ScrollBoxSource->setObjectName("ScrollBoxSource");
+    FrameStrip = ScrollBoxSource->viewport();
+    FrameStrip->setObjectName("FrameStrip");
+    ScrollBoxSource->setMinimumHeight(3);
+    ScrollBoxSource->viewport()->setMouseTracking(true);
+    ScrollBoxSource->viewport()->installEventFilter(this);
+    connect(ScrollBoxSource, &TFrameStrip::frameDoubleClicked, this, [this](int index) {
+        IFrameMouseDown(index);
+        Edit1Click();
+    });
+    connect(ScrollBoxSource, &TFrameStrip::frameContextMenu, this,
+            [this](int index, const QPoint& globalPos) { popupFramepop(index, false, globalPos); });
+    connect(ScrollBoxSource, &TFrameStrip::framesDropped, this, &TZoetraF::ListDragDrop);
+    connect(ScrollBoxSource, &TFrameStrip::framesMovedOnScreen, this, &TZoetraF::followCurrentFrame);
+
+    List = new TFrameListBox(*document_, *thumbnails_);
+    List->setObjectName("List");
+    connect(List, &TFrameListBox::linesDropped, this, &TZoetraF::ListDragDrop);
+    connect(List, &QListView::clicked, this, [this] { ListClick(); });
+    connect(List, &QListView::doubleClicked, this, [this] { Edit1Click(); });
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        popupFramepop(List->currentRow(), true, List->viewport()->mapToGlobal(pos));
+    });
+
+    // The yellow pointer stays on the current frame, however it became current (clicks, new
+    // and duplicated frames, deletes, drags, undo, a GIF opened as frames).
+    connect(document_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { followCurrentFrame(); });
+    connect(document_.get(), &FrameDocument::framesChanged, this, &TZoetraF::followCurrentFrame);
+    connect(document_.get(), &FrameDocument::modifiedChanged, this, &TZoetraF::framesChangedSinceSaved);
+    connect(document_.get(), &FrameDocument::historyChanged, this, &TZoetraF::updateUndoActions);
+
+    ScrollBoxSource->addAction(DeleteKey1);
+    List->addAction(DeleteKey1);
+    for (QAction* zoom : StripZoom1->actions())
+        zoom->setChecked(zoom->data().toInt() == ScrollBoxSource->zoom());
+}
+
+int TZoetraF::frameCount() const { return document_->count(); }
 
 QString TZoetraF::frameName(int index) const
 {
-    if (index < 0 || index >= List->count())
-        return {};
-    const QString text = List->item(index)->text();
-    const int equals = text.indexOf('=');
-    return equals < 0 ? text : text.left(equals);
+    const FrameRecord* record = document_->find(index);
+    return record ? record->name : QString();
 }
 
-TFramePicture* TZoetraF::FrameImage(int index) const
-{
-    const QString name = frameName(index);
-    if (name.isEmpty())
-        return nullptr;
-    return FrameStrip->findChild<TFramePicture*>(name, Qt::FindDirectChildrenOnly);
-}
+const FrameRecord* TZoetraF::FrameImage(int index) const { return document_->find(index); }
 
-int TZoetraF::GetFrameDelay(int index) const
-{
-    if (index < 0 || index >= List->count())
-        return 30;
-    const QString text = List->item(index)->text();
-    const int equals = text.indexOf('=');
-    return equals < 0 ? 30 : integerOr(text.mid(equals + 1), 30);
-}
+int TZoetraF::GetFrameDelay(int index) const { return document_->delay(index); }
 
-TFramePicture* TZoetraF::createFramePicture()
-{
-    const QString name = QStringLiteral("Frame%1").arg(FrameCounter);
-    ++FrameCounter;
-    auto* picture = new TFramePicture(name, FrameStrip);
-    picture->setGeometry(0, 0, FrameWidth, FrameHeight);
-    picture->setTransparent(DefTrans->isChecked());
-    picture->setMouseTracking(true);
-    picture->installEventFilter(this);
-    connect(picture, &TFramePicture::mouseDown, this, &TZoetraF::IFrameMouseDown);
-    connect(picture, &TFramePicture::doubleClicked, this, &TZoetraF::IFrameDblClick);
-    connect(picture, &TFramePicture::contextMenu, this,
-            [this](TFramePicture* p, const QPoint& globalPos) { popupFramepop(p, globalPos); });
-    picture->show();
-    return picture;
-}
+bool TZoetraF::framesChanged() const { return document_->isModified(); }
 
-QListWidgetItem* TZoetraF::insertFrameLine(int row, TFramePicture* picture, int delay)
-{
-    auto* item = new QListWidgetItem(picture->objectName() + '=' + QString::number(delay < 0 ? DefaultDelay : delay));
-    List->insertItem(row, item);
-    updateStripExtent();
-    return item;
-}
+void TZoetraF::markFramesSaved() { document_->markSaved(); }
 
-void TZoetraF::updateStripExtent()
+Bitmap TZoetraF::framePicture(FrameId frame) const { return document_->picture(document_->indexOf(frame)); }
+
+bool TZoetraF::takeFramePicture(FrameId frame, const Bitmap& picture, const QString& what)
 {
-    int right = FramePointer->x() + FramePointer->width();
-    for (const TFramePicture* picture : FrameStrip->findChildren<TFramePicture*>(Qt::FindDirectChildrenOnly))
-        right = std::max(right, picture->x() + picture->width());
-    FrameStrip->setMinimumWidth(right);
+    const int index = document_->indexOf(frame);
+    if (index < 0)
+        return false;
+    document_->setPicture(index, picture, what);
+    return true;
 }
 
 QString TZoetraF::AddImageFile(const QString& path)
@@ -88,86 +98,70 @@ QString TZoetraF::AddImageFile(const QString& path)
         loadFrameImages(std::filesystem::path(path.toStdString()), warnings.sink());
     if (!loaded)
         return {};
-    appendFrames(std::move(*loaded));
+    appendFrames(std::move(*loaded), "Add Picture");
     return warnings.empty() ? QString() : QString::fromStdString(warnings.report(path.toStdString()));
 }
 
-void TZoetraF::appendFrames(std::vector<SourceFrame> frames)
+void TZoetraF::appendFrames(std::vector<SourceFrame> frames, const QString& what)
 {
     if (frames.empty())
         return;
-    const bool first = List->count() == 0;
+    const bool first = document_->count() == 0;
     const int frameWidth = first ? frames.front().picture.width() : FrameWidth;
     const int frameHeight = first ? frames.front().picture.height() : FrameHeight;
     for (SourceFrame& frame : frames)
         fitToFrame(frame.picture, frameWidth, frameHeight);
     // Nothing has changed until the pictures are ready.
-    FrameWidth = frameWidth;
-    FrameHeight = frameHeight;
     *WorkBitmap = frames.back().picture;
+    std::vector<NewFrame> added;
+    added.reserve(frames.size());
     for (SourceFrame& frame : frames) {
-        const int n = List->count();
-        TFramePicture* picture = createFramePicture();
-        picture->setPicture(std::move(frame.picture));
-        picture->move(n * (FrameWidth + 5), 0);
-        insertFrameLine(n, picture, frame.delay);
+        added.push_back(NewFrame{std::move(frame.picture), QString::number(frame.delay < 0 ? DefaultDelay : frame.delay),
+                                 DefTrans->isChecked()});
     }
+    document_->insertFrames(document_->count(), std::move(added), what);
 }
 
 void TZoetraF::Append(const Bitmap& bitmap)
 {
-    const int n = List->count();
-    if (n == 0) {
-        FrameWidth = bitmap.width();
-        FrameHeight = bitmap.height();
-    }
-    TFramePicture* picture = createFramePicture();
-    picture->setPicture(bitmap);
-    picture->move(n * (FrameWidth + 5), 0);
-    QListWidgetItem* item = insertFrameLine(n, picture);
-    // The new frame is the current one and what the frame commands work on.
-    List->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    // The picture keeps its own size; the new frame is the current one and what the frame
+    // commands work on.
+    std::vector<NewFrame> added;
+    added.push_back(NewFrame{bitmap, QString::number(DefaultDelay), DefTrans->isChecked()});
+    document_->insertFrames(document_->count(), std::move(added), "Add Frame",
+                            FrameDocument::InsertSelection::FirstCurrentOnly);
 }
 
 void TZoetraF::InsertWorkFrame()
 {
-    const int current = List->currentRow();
+    const int current = document_->currentIndex();
     if (current < 0)
         return;
-    TFramePicture* picture = createFramePicture();
-    QListWidgetItem* item = insertFrameLine(current + 1, picture);
-    item->setSelected(true);
-    PutWorkBitmap(current + 1);
-    List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    ArrangeFrames();
+    std::vector<NewFrame> added;
+    added.push_back(NewFrame{*WorkBitmap, QString::number(DefaultDelay), DefTrans->isChecked()});
+    document_->insertFrames(current + 1, std::move(added), "Insert Frame",
+                            FrameDocument::InsertSelection::NewSelectedLastCurrent);
 }
 
 void TZoetraF::ClearFrames()
 {
-    for (TFramePicture* picture : FrameStrip->findChildren<TFramePicture*>(Qt::FindDirectChildrenOnly))
-        delete picture;
-    List->clear();
+    document_->clear("New Animation");
     // Wizard frames belong to these frames (and their size): they go with them.
     ResetWizardList();
-    FrameCounter = 1;
     followCurrentFrame(); // no frame: the pointer shows nothing, at 40,80
     ScrollBoxSource->horizontalScrollBar()->setValue(0);
-    updateStripExtent();
 }
 
 void TZoetraF::ArrangeFrames()
 {
-    for (int i = 0; i < List->count(); ++i)
-        if (TFramePicture* picture = FrameImage(i))
-            picture->move(i * (FrameWidth + 5), 0);
-    updateStripExtent();
-    // The current frame may have moved.
+    // The strip lays out its frames itself; the current frame may have moved.
+    ScrollBoxSource->doItemsLayout();
     followCurrentFrame();
 }
 
 void TZoetraF::followCurrentFrame()
 {
-    if (List->currentRow() >= 0) {
+    if (document_->currentIndex() >= 0) {
         ListClick();
         return;
     }
@@ -178,49 +172,45 @@ void TZoetraF::followCurrentFrame()
 
 void TZoetraF::ListClick()
 {
-    const int current = List->currentRow();
+    const int current = document_->currentIndex();
     if (current < 0)
         return;
-    TFramePicture* picture = FrameImage(current);
-    FramePointer->setText(List->item(current)->text());
+    FramePointer->setText(document_->lineText(current));
     FramePointer->adjustSize();
-    const int frameLeft = picture ? picture->x() : current * (FrameWidth + 5);
-    FramePointer->move(frameLeft + FrameWidth / 2 - FramePointer->width() / 2, 80);
-    updateStripExtent();
-    if (picture)
-        ScrollBoxSource->ensureWidgetVisible(picture, 0, 0);
+    const QRect frame = ScrollBoxSource->frameRect(current);
+    FramePointer->move(frame.left() + frame.width() / 2 - FramePointer->width() / 2, 80);
     FramePointer->raise();
+    FramePointer->show();
 }
 
-void TZoetraF::IFrameMouseDown(TFramePicture* picture)
+void TZoetraF::IFrameMouseDown(int index)
 {
-    for (int i = 0; i < List->count(); ++i) {
-        if (frameName(i) != picture->objectName())
-            continue;
-        List->setCurrentRow(i, QItemSelectionModel::NoUpdate);
-        DeselectAll();
-        List->item(i)->setSelected(true);
-        ListClick();
+    if (index < 0 || index >= document_->count())
         return;
-    }
+    document_->setCurrentIndex(index, true);
+    ScrollBoxSource->scrollTo(document_->index(index));
+    ListClick();
 }
 
-void TZoetraF::DeselectAll() { List->clearSelection(); }
+void TZoetraF::DeselectAll() { document_->clearSelection(); }
 
 void TZoetraF::ListDragDrop(int row)
 {
-    if (List->moveCurrentTo(row))
-        ArrangeFrames();
+    // The current frame moves, with the other selected frames when it is one of them.
+    const int current = document_->currentIndex();
+    if (current < 0 || row < 0 || row >= document_->count())
+        return;
+    const std::vector<int> moved = document_->isSelected(current) ? document_->selectedIndexes() : std::vector<int>{current};
+    document_->moveFrames(moved, row, "Move Frames");
 }
 
 void TZoetraF::GetWorkBitmap(int index)
 {
-    const TFramePicture* picture = FrameImage(index);
-    if (picture == nullptr)
+    if (document_->find(index) == nullptr)
         return;
     Bitmap work(FrameWidth, FrameHeight, pf24bit);
     work.fill(clWhite);
-    Bitmap source = picture->picture();
+    Bitmap source = document_->picture(index);
     source.setTransparent(false);
     const Rect rect{0, 0, FrameWidth, FrameHeight};
     work.canvas().copyRect(rect, source, rect);
@@ -229,19 +219,16 @@ void TZoetraF::GetWorkBitmap(int index)
 
 void TZoetraF::PutWorkBitmap(int index)
 {
-    TFramePicture* picture = FrameImage(index);
-    if (picture == nullptr)
+    if (document_->find(index) == nullptr)
         return;
-    Bitmap frame = picture->picture();
+    Bitmap frame = document_->picture(index);
     frame.setTransparent(false);
     frame.setSize(FrameWidth, FrameHeight);
     Bitmap source = *WorkBitmap;
     source.setTransparent(false);
     const Rect rect{0, 0, FrameWidth, FrameHeight};
     frame.canvas().copyRect(rect, source, rect);
-    picture->setPicture(std::move(frame));
-    picture->resize(FrameWidth, FrameHeight);
-    List->viewport()->update();
+    document_->setPicture(index, frame, "Change Frame");
 }
 
 void TZoetraF::ClearWorkBitmap()
@@ -250,4 +237,3 @@ void TZoetraF::ClearWorkBitmap()
     work.fill(clWhite);
     *WorkBitmap = std::move(work);
 }
-

@@ -1,6 +1,8 @@
 #include "editor/frame_list_box.h"
 
-#include "platform/bitmap.h"
+#include "editor/frames/frame_document.h"
+#include "editor/frames/frame_thumbnails.h"
+#include "editor/own_drag_drop.h"
 #include "platform/rounding.h"
 
 #include <QDragEnterEvent>
@@ -19,8 +21,11 @@ Rect ListThumbnailRect(const Rect& itemRect, int w, int h)
     return Rect{itemRect.left + 2, itemRect.top + 2, itemRect.left + 2 + a - 4, itemRect.bottom - 2};
 }
 
-TFrameListBox::TFrameListBox(QWidget* parent) : QListWidget(parent)
+TFrameListBox::TFrameListBox(FrameDocument& document, FrameThumbnails& thumbnails, QWidget* parent)
+    : QListView(parent), document_(document), thumbnails_(thumbnails)
 {
+    setModel(&document);
+    setSelectionModel(document.selectionModel());
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setDragEnabled(true);
@@ -31,50 +36,23 @@ TFrameListBox::TFrameListBox(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new TFrameListDelegate(this));
 }
 
-bool TFrameListBox::moveCurrentTo(int row)
-{
-    const int from = currentRow();
-    if (from < 0 || row < 0 || row >= count())
-        return false;
-    if (from == row)
-        return true;
-    const bool wasSelected = item(from)->isSelected();
-    QListWidgetItem* moved = takeItem(from);
-    insertItem(row, moved);
-    moved->setSelected(wasSelected);
-    setCurrentItem(moved, QItemSelectionModel::NoUpdate);
-    return true;
-}
+int TFrameListBox::count() const { return document_.count(); }
 
-void TFrameListBox::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Only lines of this list are taken.
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+int TFrameListBox::currentRow() const { return document_.currentIndex(); }
 
-void TFrameListBox::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void TFrameListBox::setCurrentRow(int row) { document_.setCurrentIndex(row); }
+
+QString TFrameListBox::lineText(int row) const { return document_.lineText(row); }
+
+// Only lines of this list are taken.
+void TFrameListBox::dragEnterEvent(QDragEnterEvent* event) { acceptOwnDrag(this, event); }
+
+void TFrameListBox::dragMoveEvent(QDragMoveEvent* event) { acceptOwnDrag(this, event); }
 
 void TFrameListBox::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    const QModelIndex target = indexAt(event->position().toPoint());
-    // The list itself moves the text; the drag must not remove anything afterwards.
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (target.isValid() && moveCurrentTo(target.row()))
-        emit currentMoved();
+    if (const int row = takeOwnDrop(this, event); row >= 0)
+        emit linesDropped(row);
 }
 
 TFrameListDelegate::TFrameListDelegate(TFrameListBox* list) : QStyledItemDelegate(list), list_(list) {}
@@ -92,13 +70,16 @@ void TFrameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
     painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
-    const Bitmap* bitmap = list_->frameBitmap ? list_->frameBitmap(index.row()) : nullptr;
     const int h = r.height();
-    if (bitmap != nullptr && !bitmap->empty()) {
-        const Rect t = ListThumbnailRect(Rect{r.left(), r.top(), r.left() + r.width(), r.top() + h}, bitmap->width(),
-                                         bitmap->height());
-        if (!t.isEmpty())
-            painter->drawImage(QRect(t.left, t.top, t.width(), t.height()), bitmap->toQImage());
+    const FrameDocument& document = list_->document();
+    if (const FrameRecord* record = document.find(index.row())) {
+        const StoredPictureInfo info = storedPictureInfo(record->pixels);
+        const Rect t = ListThumbnailRect(Rect{r.left(), r.top(), r.left() + r.width(), r.top() + h}, info.width,
+                                         info.height);
+        if (!t.isEmpty() && info.width > 0 && info.height > 0) {
+            const QImage thumbnail = list_->thumbnails().thumbnail(index.row(), QSize(t.width(), t.height()));
+            painter->drawImage(QPoint(t.left, t.top), thumbnail);
+        }
     }
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     painter->setFont(option.font);

@@ -1,15 +1,18 @@
 #pragma once
-// The frame list box: one line per frame ("name=delay") with the frame's thumbnail, several
-// lines selectable, the current line moved by dragging it onto another.
+// The frame list box List: a view of the frame document, one line per frame ("name=delay") with
+// the frame's thumbnail. Lines are selected as in any list (click, Shift+click for a range,
+// Ctrl+click for one more, Ctrl+A for all), share their selection with the strip, and the
+// selected lines (or the current one) move by dragging them onto another line.
 
 #include "platform/geometry.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <functional>
 
-class Bitmap;
+class FrameDocument;
+class FrameThumbnails;
 
 // Where a line of item rectangle itemRect draws the thumbnail of a bitmap of w by h: the height
 // of the line less 2 pixels at top and bottom; twice the line height less 4 wide for pictures at
@@ -17,26 +20,33 @@ class Bitmap;
 // (rounded) less 4.
 Rect ListThumbnailRect(const Rect& itemRect, int w, int h);
 
-class TFrameListBox : public QListWidget {
+class TFrameListBox : public QListView {
     Q_OBJECT
 public:
-    explicit TFrameListBox(QWidget* parent = nullptr);
+    TFrameListBox(FrameDocument& document, FrameThumbnails& thumbnails, QWidget* parent = nullptr);
 
-    // The bitmap of the frame of a line (null when there is none).
-    std::function<const Bitmap*(int row)> frameBitmap;
+    FrameDocument& document() { return document_; }
+    FrameThumbnails& thumbnails() { return thumbnails_; }
 
-    // Moves the current line to row (the others shift); false when there is no current line
-    // or row is no line.
-    bool moveCurrentTo(int row);
+    // Conveniences over the document for the lines: their count, the current line (-1: none)
+    // and its change, the text of a line.
+    int count() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QString lineText(int row) const;
 
 signals:
-    // A line was moved by dragging.
-    void currentMoved();
+    // Lines were dropped at row (the drag's lines move there).
+    void linesDropped(int row);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    FrameDocument& document_;
+    FrameThumbnails& thumbnails_;
 };
 
 // Draws a line: the thumbnail stretched into ListThumbnailRect and the text at twice the line

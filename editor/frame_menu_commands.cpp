@@ -10,13 +10,12 @@
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
 #include "editor/frame_operations/frame_operations.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
 #include "editor/prompt_answer.h"
 #include "platform/bitmap.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -65,26 +64,28 @@ void TZoetraF::Delete2Click() { Delete1Click(); }
 
 void TZoetraF::setDrawWindow(TDrawF* drawWindow) { drawWindow_ = drawWindow; }
 
-void TZoetraF::Edit1Click() { IFrameDblClick(FrameImage(List->currentRow())); }
+void TZoetraF::Edit1Click() { IFrameDblClick(document_->currentIndex()); }
 
 void TZoetraF::ListDblClick() { Edit1Click(); }
 
-void TZoetraF::IFrameDblClick(TFramePicture* picture)
+void TZoetraF::IFrameDblClick(int index)
 {
-    if (picture == nullptr || !drawWindow_ || wizardRunning_)
+    const FrameRecord* record = FrameImage(index);
+    if (record == nullptr || !drawWindow_ || wizardRunning_)
         return;
-    IFrameMouseDown(picture); // its line becomes the current one
-    // The Draw window works on a copy; Cancel leaves the frame as it was.
-    std::optional<Bitmap> edited = drawWindow_->editFrame(picture->picture(), FrameWidth, FrameHeight, hooks_.showModal);
+    const FrameId frame = record->id;
+    IFrameMouseDown(index); // its line becomes the current one
+    // The Draw window works on a copy; Cancel leaves the frame as it was, and Update Frame is
+    // one step that Undo takes back.
+    std::optional<Bitmap> edited = drawWindow_->editFrame(framePicture(frame), FrameWidth, FrameHeight, hooks_.showModal);
     if (!edited)
         return;
-    picture->setPicture(std::move(*edited));
-    List->viewport()->update();
+    takeFramePicture(frame, *edited, "Edit");
 }
 
 void TZoetraF::goNewClick()
 {
-    if (List->count() == 0) {
+    if (document_->count() == 0) {
         // A size that is no integer, not positive or beyond the bitmap limits ends the command.
         const auto acceptable = [](const QString& answer, int& value) {
             bool ok = false;
@@ -106,67 +107,52 @@ void TZoetraF::goNewClick()
     NewFrameHeight = FrameHeight;
     guarded([&] {
         ClearWorkBitmap();
-        const int current = List->currentRow();
-        const int row = (List->count() > 0 && current >= 0) ? current + 1 : List->count();
-        TFramePicture* picture = createFramePicture();
-        QListWidgetItem* item = insertFrameLine(row, picture);
+        const int current = document_->currentIndex();
+        const int row = (document_->count() > 0 && current >= 0) ? current + 1 : document_->count();
+        std::vector<NewFrame> added;
+        added.push_back(NewFrame{*WorkBitmap, QString::number(DefaultDelay), DefTrans->isChecked()});
         // The new frame is the current one and what the frame commands (Delete) work on.
-        List->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-        PutWorkBitmap(row);
-        ArrangeFrames();
+        document_->insertFrames(row, std::move(added), "New Frame", FrameDocument::InsertSelection::FirstCurrentOnly);
     });
 }
 
 void TZoetraF::DuplicateFrame()
 {
-    const int current = List->currentRow();
-    if (current < 0)
+    // The selected frames (or the current one) are copied with their delay and transparency,
+    // after the last of them; the current frame stays.
+    const std::vector<int> targets = document_->targetIndexes();
+    if (targets.empty())
         return;
     guarded([&] {
-        GetWorkBitmap(current);
-        TFramePicture* picture = createFramePicture();
-        insertFrameLine(current + 1, picture);
-        PutWorkBitmap(current + 1);
-        ArrangeFrames();
+        if (document_->currentIndex() >= 0)
+            GetWorkBitmap(document_->currentIndex());
+        document_->duplicateFrames(targets, "Duplicate");
     });
 }
 
 void TZoetraF::Delete1Click()
 {
-    for (;;) {
-        const QList<QListWidgetItem*> selected = List->selectedItems();
-        if (selected.isEmpty())
-            break;
-        int first = List->count();
-        for (QListWidgetItem* item : selected)
-            first = std::min(first, List->row(item));
-        delete FrameImage(first);
-        delete List->takeItem(first);
-    }
-    // The frame now current is the next one Delete takes, as the pointer shows it.
-    if (QListWidgetItem* current = List->currentItem())
-        List->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
-    ArrangeFrames();
-    updateStripExtent();
+    const std::vector<int> selected = document_->selectedIndexes();
+    if (selected.empty())
+        return;
+    document_->removeFrames(selected, "Delete");
 }
 
 void TZoetraF::Arrange1Click() { ArrangeFrames(); }
 
 void TZoetraF::Delay1Click()
 {
-    const int current = List->currentRow();
+    // The prompt shows the current frame's delay; the answer goes to every selected frame (the
+    // current one when none is selected).
+    const int current = document_->currentIndex();
     if (current < 0)
         return;
-    QListWidgetItem* item = List->item(current);
-    const QString text = item->text();
-    const int equals = text.indexOf('=');
-    const QString name = equals < 0 ? text : text.left(equals);
-    const QString value = equals < 0 ? QString() : text.mid(equals + 1);
+    const QString value = document_->frame(current).delayText;
     const QString answer = askInput("Zoetra Frame Delays", "Enter Delay (10..255)", value);
     if (answer != value) { // not cancelled
         // Kept as typed ("050" stays "050"), without the blanks around it.
         if (wholeNumberIn(answer, 10, 255))
-            item->setText(name + '=' + answer.trimmed());
+            document_->setDelayText(document_->targetIndexes(), answer.trimmed(), "Frame Delay");
         else
             hooks_.warning("Zoetra Frame Delays", editormsg::DelayRefused);
     }
@@ -175,5 +161,5 @@ void TZoetraF::Delay1Click()
 
 void TZoetraF::Invert1Click()
 {
-    changeCurrentFrame([](Bitmap& work) { applyFrameOperation(FrameOperation::Invert, work); });
+    changeCurrentFrame("Invert", [](Bitmap& work) { applyFrameOperation(FrameOperation::Invert, work); });
 }

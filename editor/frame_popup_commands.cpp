@@ -9,7 +9,8 @@
 #include "color/window/color_reduction_window.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
 #include "effects/window/painter_effects_window.h"
 #include "effects/window/quick_back_window.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 
 #include <optional>
@@ -47,47 +47,46 @@ void TZoetraF::buildFramePopup()
     connect(SaveAs2, &QAction::triggered, this, &TZoetraF::SaveAs2Click);
 }
 
-void TZoetraF::popupFramepop(QWidget* source, const QPoint& globalPos)
+void TZoetraF::popupFramepop(int index, bool fromList, const QPoint& globalPos)
 {
     PopupPoint = Point{globalPos.x(), globalPos.y()};
-    framepopSource_ = source;
+    const FrameRecord* frame = document_->find(index);
+    framepopFrame_ = frame ? frame->id : 0;
+    framepopFromList_ = fromList;
+    framepopPoint_ = FrameStrip->mapFromGlobal(globalPos);
     // The check shows the flag of the frame the menu works on (unchecked without one).
-    const TFramePicture* frame = framepopFrame();
-    Transparent1->setChecked(frame != nullptr && frame->isTransparent());
+    Transparent1->setChecked(frame != nullptr && frame->transparent);
     framepop->popup(globalPos);
 }
 
-TFramePicture* TZoetraF::framepopFrame() const
-{
-    if (framepopSource_ == List)
-        return FrameImage(List->currentRow());
-    return qobject_cast<TFramePicture*>(framepopSource_.data());
-}
+int TZoetraF::framepopFrame() const { return document_->indexOf(framepopFrame_); }
 
 void TZoetraF::Optimize1Click()
 {
     // The colour reduction window: its palette and dithering become the choice of every later
     // assembly, and the frame takes its picture reduced that way. Cancel changes nothing.
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr || !reduceWindow_)
+    const FrameId frame = framepopFrame_;
+    if (framepopFrame() < 0 || !reduceWindow_)
         return;
-    std::optional<Bitmap> reduced = reduceWindow_->optimizePicture(frame->picture(), hooks_.showModal);
+    std::optional<Bitmap> reduced = reduceWindow_->optimizePicture(framePicture(frame), hooks_.showModal);
     if (!reduced)
         return;
     // Frames keep true-colour pixels, whatever palette the reduction used.
     reduced->setPixelFormat(pf24bit);
-    frame->setPicture(std::move(*reduced));
-    List->viewport()->update();
+    takeFramePicture(frame, *reduced, "Optimize");
 }
 
 void TZoetraF::Transparent1Click()
 {
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
+    const int frame = framepopFrame();
+    if (frame < 0)
         return;
-    // The action has toggled its check already.
-    frame->setTransparent(Transparent1->isChecked());
-    List->viewport()->update();
+    // The action has toggled its check already. A frame among the selected ones takes them all
+    // along.
+    std::vector<int> targets{frame};
+    if (document_->isSelected(frame))
+        targets = document_->selectedIndexes();
+    document_->setTransparent(targets, Transparent1->isChecked(), "Transparent");
 }
 
 void TZoetraF::setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* quickBackWindow)
@@ -104,17 +103,18 @@ void TZoetraF::setEffectWindows(TPainterEffectsF* effectsWindow, TPainterQBF* qu
     effectsWindow_->setHooks(std::move(hooks));
 }
 
-TFramePicture* TZoetraF::handOffFrame()
+FrameId TZoetraF::handOffFrame()
 {
-    TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
-        return nullptr;
+    const int index = framepopFrame();
+    if (index < 0)
+        return 0;
     // A frame without pixels has nothing to hand over.
-    if (frame->picture().width() == 0 || frame->picture().height() == 0) {
+    const Bitmap picture = document_->picture(index);
+    if (picture.width() == 0 || picture.height() == 0) {
         hooks_.message("Zoetra", editormsg::EmptyBitmap);
-        return nullptr;
+        return 0;
     }
-    return frame;
+    return framepopFrame_;
 }
 
 void TZoetraF::Backgrounds1Click()
@@ -123,14 +123,13 @@ void TZoetraF::Backgrounds1Click()
     // frame's picture. Cancel changes nothing.
     if (!quickBackWindow_)
         return;
-    TFramePicture* frame = handOffFrame();
-    if (frame == nullptr)
+    const FrameId frame = handOffFrame();
+    if (frame == 0)
         return;
-    std::optional<Bitmap> backdrop = quickBackWindow_->editPicture(frame->picture(), hooks_.showModal);
+    std::optional<Bitmap> backdrop = quickBackWindow_->editPicture(framePicture(frame), hooks_.showModal);
     if (!backdrop)
         return;
-    frame->setPicture(std::move(*backdrop));
-    List->viewport()->update();
+    takeFramePicture(frame, *backdrop, "Backgrounds");
 }
 
 void TZoetraF::Effect1Click()
@@ -139,32 +138,36 @@ void TZoetraF::Effect1Click()
     // frame's. Its "Add" and step runs append frames while it is open; Cancel leaves the frame.
     if (!effectsWindow_)
         return;
-    TFramePicture* frame = handOffFrame();
-    if (frame == nullptr)
+    const FrameId frame = handOffFrame();
+    if (frame == 0)
         return;
-    // The frame is held by its pointer: frames appended meanwhile do not move it.
-    const QPointer<TFramePicture> target = frame;
-    std::optional<Bitmap> picture = effectsWindow_->editPicture(frame->picture(), hooks_.showModal);
-    if (!picture || !target)
+    // The frame is held by its id: frames appended meanwhile do not move it, and a frame gone
+    // meanwhile takes nothing.
+    std::optional<Bitmap> picture = effectsWindow_->editPicture(framePicture(frame), hooks_.showModal);
+    if (!picture)
         return;
-    target->setPicture(std::move(*picture));
-    List->viewport()->update();
+    takeFramePicture(frame, *picture, "Effects");
 }
 
 void TZoetraF::MarkTextPosition1Click()
 {
-    // Only a frame picture gives a position; the menu opened on List does nothing.
-    const auto* picture = qobject_cast<TFramePicture*>(framepopSource_.data());
-    if (picture == nullptr)
+    // Only a frame of the strip gives a position; the menu opened on List does nothing. The
+    // point is taken in the frame's own pixels, whatever the strip's zoom.
+    const int frame = framepopFrame();
+    if (frame < 0 || framepopFromList_)
         return;
-    const QPoint p = picture->mapFromGlobal(QPoint(PopupPoint.x, PopupPoint.y));
-    MarkPosition = Point{p.x(), p.y()};
+    const QRect shown = ScrollBoxSource->frameRect(frame);
+    if (shown.isEmpty())
+        return;
+    const QPoint p = framepopPoint_ - shown.topLeft();
+    MarkPosition = Point{int(std::int64_t(p.x()) * FrameWidth / shown.width()),
+                         int(std::int64_t(p.y()) * FrameHeight / shown.height())};
 }
 
 void TZoetraF::SaveAs2Click()
 {
-    const TFramePicture* frame = framepopFrame();
-    if (frame == nullptr)
+    const int frame = framepopFrame();
+    if (frame < 0)
         return;
     // The dialog adds ".bmp" to a name without it, so its overwrite question is about the file
     // that is written.
@@ -179,7 +182,7 @@ void TZoetraF::SaveAs2Click()
     try {
         const BusyCursor busy;
         // Written to a temporary file renamed over the target, so a failed write keeps it.
-        frame->picture().saveToFile(std::filesystem::path(file.toStdString()));
+        document_->picture(frame).saveToFile(std::filesystem::path(file.toStdString()));
     } catch (const std::exception& e) {
         reportFileError(editormsg::SaveFailed, file, QString::fromUtf8(e.what()));
     }

@@ -6,15 +6,13 @@
 
 #include "editor/main_window.h"
 
-#include "editor/frame_list_box.h"
 #include "editor/frame_operations/frame_operations.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/frame_document.h"
 #include "editor/menu_items.h"
 #include "platform/bitmap.h"
 #include "widgets/busy_cursor.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
 
@@ -82,19 +80,18 @@ void TZoetraF::buildFrameEffectsButton()
     ToolButton10 = makeDropDownButton("ToolButton10", QString(), ToolImage::FrameEffects, frameeffectpop);
 }
 
-TFramePicture* TZoetraF::currentFrame() const { return FrameImage(List->currentRow()); }
+int TZoetraF::currentFrame() const { return document_->currentIndex(); }
 
-void TZoetraF::changeCurrentFrame(const std::function<void(Bitmap& work)>& change)
+void TZoetraF::changeCurrentFrame(const QString& what, const std::function<void(Bitmap& work)>& change)
 {
-    TFramePicture* frame = currentFrame();
-    if (frame == nullptr || wizardRunning_)
+    const int frame = currentFrame();
+    if (frame < 0 || wizardRunning_)
         return;
     guarded([&] {
         const BusyCursor busy;
-        Bitmap work = frameWorkCopy(frame->picture(), FrameWidth, FrameHeight);
+        Bitmap work = frameWorkCopy(document_->picture(frame), FrameWidth, FrameHeight);
         change(work);
-        frame->setPicture(std::move(work));
-        List->viewport()->update();
+        document_->setPicture(frame, work, what);
     });
 }
 
@@ -107,37 +104,34 @@ std::function<void(Bitmap&)> operation(FrameOperation op, int angle = 90)
 
 } // namespace
 
-void TZoetraF::Blur2Click() { changeCurrentFrame(operation(FrameOperation::Blur)); }
-void TZoetraF::FlipLeftRight2Click() { changeCurrentFrame(operation(FrameOperation::FlipLeftRight)); }
-void TZoetraF::FlipLeftRight1Click() { changeCurrentFrame(operation(FrameOperation::FlipLeftRight)); }
-void TZoetraF::FlipTopDown1Click() { changeCurrentFrame(operation(FrameOperation::FlipTopDown)); }
-void TZoetraF::FlipUpDown1Click() { changeCurrentFrame(operation(FrameOperation::FlipTopDown)); }
-void TZoetraF::Right8Click() { changeCurrentFrame(operation(FrameOperation::MirrorRight)); }
-void TZoetraF::Down3Click() { changeCurrentFrame(operation(FrameOperation::MirrorDown)); }
-void TZoetraF::Up1Click() { changeCurrentFrame(operation(FrameOperation::ScrollUp)); }
-void TZoetraF::Down1Click() { changeCurrentFrame(operation(FrameOperation::ScrollDown)); }
-void TZoetraF::Left1Click() { changeCurrentFrame(operation(FrameOperation::ScrollLeft)); }
-void TZoetraF::Right1Click() { changeCurrentFrame(operation(FrameOperation::ScrollRight)); }
-void TZoetraF::Trace2Click() { changeCurrentFrame(operation(FrameOperation::Trace)); }
-void TZoetraF::UpLeft2Click() { changeCurrentFrame(operation(FrameOperation::ShadowUpLeft)); }
-void TZoetraF::UpRight1Click() { changeCurrentFrame(operation(FrameOperation::ShadowUpRight)); }
-void TZoetraF::DownLeft2Click() { changeCurrentFrame(operation(FrameOperation::ShadowDownLeft)); }
-void TZoetraF::DownRight2Click() { changeCurrentFrame(operation(FrameOperation::ShadowDownRight)); }
-void TZoetraF::Rotate1Click() { changeCurrentFrame(operation(FrameOperation::Rotate, RotationAngle)); }
+void TZoetraF::Blur2Click() { changeCurrentFrame("Blur", operation(FrameOperation::Blur)); }
+void TZoetraF::FlipLeftRight2Click() { changeCurrentFrame("Flip Left Right", operation(FrameOperation::FlipLeftRight)); }
+void TZoetraF::FlipLeftRight1Click() { changeCurrentFrame("Flip Left-Right", operation(FrameOperation::FlipLeftRight)); }
+void TZoetraF::FlipTopDown1Click() { changeCurrentFrame("Flip Top Down", operation(FrameOperation::FlipTopDown)); }
+void TZoetraF::FlipUpDown1Click() { changeCurrentFrame("Flip Up-Down", operation(FrameOperation::FlipTopDown)); }
+void TZoetraF::Right8Click() { changeCurrentFrame("Mirror Right", operation(FrameOperation::MirrorRight)); }
+void TZoetraF::Down3Click() { changeCurrentFrame("Mirror Down", operation(FrameOperation::MirrorDown)); }
+void TZoetraF::Up1Click() { changeCurrentFrame("Scroll Up", operation(FrameOperation::ScrollUp)); }
+void TZoetraF::Down1Click() { changeCurrentFrame("Scroll Down", operation(FrameOperation::ScrollDown)); }
+void TZoetraF::Left1Click() { changeCurrentFrame("Scroll Left", operation(FrameOperation::ScrollLeft)); }
+void TZoetraF::Right1Click() { changeCurrentFrame("Scroll Right", operation(FrameOperation::ScrollRight)); }
+void TZoetraF::Trace2Click() { changeCurrentFrame("Trace", operation(FrameOperation::Trace)); }
+void TZoetraF::UpLeft2Click() { changeCurrentFrame("Shadow Up Left", operation(FrameOperation::ShadowUpLeft)); }
+void TZoetraF::UpRight1Click() { changeCurrentFrame("Shadow Up Right", operation(FrameOperation::ShadowUpRight)); }
+void TZoetraF::DownLeft2Click() { changeCurrentFrame("Shadow Down Left", operation(FrameOperation::ShadowDownLeft)); }
+void TZoetraF::DownRight2Click() { changeCurrentFrame("Shadow Down Right", operation(FrameOperation::ShadowDownRight)); }
+void TZoetraF::Rotate1Click() { changeCurrentFrame("Rotate", operation(FrameOperation::Rotate, RotationAngle)); }
 
 void TZoetraF::overlayNextFrame(bool half)
 {
-    const int current = List->currentRow();
-    if (current < 0 || current >= List->count() - 1)
+    const int current = currentFrame();
+    if (current < 0 || current >= document_->count() - 1)
         return; // the last frame has no next one
-    const TFramePicture* next = FrameImage(current + 1);
-    if (next == nullptr)
-        return;
-    const Bitmap over = frameWorkCopy(next->picture(), FrameWidth, FrameHeight);
-    changeCurrentFrame(
-        [&](Bitmap& work) { overlayFrame(work, over, half ? OverlayOpacity::Half : OverlayOpacity::Quarter); });
+    const Bitmap over = frameWorkCopy(document_->picture(current + 1), FrameWidth, FrameHeight);
+    changeCurrentFrame(half ? "Overlay 50%" : "Overlay 25%", [&](Bitmap& work) {
+        overlayFrame(work, over, half ? OverlayOpacity::Half : OverlayOpacity::Quarter);
+    });
 }
 
 void TZoetraF::N50Opaque1Click() { overlayNextFrame(true); }
 void TZoetraF::N25Opaque1Click() { overlayNextFrame(false); }
-

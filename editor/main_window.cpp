@@ -9,7 +9,9 @@
 #include "editor/controls/tab_bar.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
+#include "editor/frames/frame_thumbnails.h"
 #include "editor/tool_images.h"
 #include "editor/pending_commands.h"
 #include "editor/settings_path.h"
@@ -33,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -79,7 +80,10 @@ bool defaultConfirm(const QString& title, const QString& question)
 } // namespace
 
 TZoetraF::TZoetraF(const QString& settingsFile, Hooks hooks, QWidget* parent)
-    : QMainWindow(parent), hooks_(std::move(hooks)), settingsFile_(settingsFile)
+    : QMainWindow(parent), document_(std::make_unique<FrameDocument>()),
+      thumbnails_(std::make_unique<FrameThumbnails>(*document_)), FrameWidth(document_->frameWidth()),
+      FrameHeight(document_->frameHeight()), FrameCounter(document_->frameCounter()), hooks_(std::move(hooks)),
+      settingsFile_(settingsFile)
 {
     // A caller that answers the messages but not the warnings gets the warnings as messages.
     if (!hooks_.warning)
@@ -128,7 +132,13 @@ TZoetraF::TZoetraF(const QString& settingsFile, Hooks hooks, QWidget* parent)
     FormCreate();
 }
 
-TZoetraF::~TZoetraF() { FormDestroy(); }
+TZoetraF::~TZoetraF()
+{
+    FormDestroy();
+    // The views go before the frames they show.
+    delete ScrollBoxSource;
+    delete List;
+}
 
 void TZoetraF::FormCreate()
 {
@@ -239,6 +249,7 @@ void TZoetraF::buildMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
     buildAnimationMenu(bar); // animation_commands.cpp
+    buildEditMenu(bar);      // edit_commands.cpp
     buildFrameMenu(bar);     // frame_menu_commands.cpp, its Image submenu image_commands.cpp
     buildOptionsMenu(bar);   // options_commands.cpp
     buildToolsMenu(bar);     // tools_commands.cpp
@@ -316,21 +327,9 @@ void TZoetraF::buildClientArea()
     dfsSplitter2->setChildrenCollapsible(false);
     setCentralWidget(dfsSplitter2);
 
-    // The frame strip: scrolls sideways only. The frame pictures are children of FrameStrip,
-    // whose minimum width the frame list sets to the extent of the pictures.
-    ScrollBoxSource = new QScrollArea(dfsSplitter2);
-    ScrollBoxSource->setObjectName("ScrollBoxSource");
-    ScrollBoxSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBoxSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ScrollBoxSource->setWidgetResizable(true);
-    ScrollBoxSource->setMinimumHeight(3);
-    FrameStrip = new QWidget;
-    FrameStrip->setObjectName("FrameStrip");
-    ScrollBoxSource->setWidget(FrameStrip);
-    ScrollBoxSource->viewport()->setMouseTracking(true);
-    ScrollBoxSource->viewport()->installEventFilter(this);
-    FrameStrip->setMouseTracking(true);
-    FrameStrip->installEventFilter(this);
+    // The frame strip and the frame list: views of the frame document (frame_list.cpp).
+    buildFrameViews();
+    ScrollBoxSource->setParent(dfsSplitter2);
 
     FramePointer = new QLabel(FrameStrip);
     FramePointer->setObjectName("FramePointer");
@@ -342,6 +341,7 @@ void TZoetraF::buildClientArea()
     pointerPalette.setColor(QPalette::Window, Qt::yellow);
     pointerPalette.setColor(QPalette::WindowText, Qt::black);
     FramePointer->setPalette(pointerPalette);
+    FramePointer->setAttribute(Qt::WA_TransparentForMouseEvents);
     FramePointer->move(40, 80);
     FramePointer->adjustSize();
     FramePointer->resize(0, FramePointer->height()); // no text yet: nothing to show
@@ -368,21 +368,7 @@ void TZoetraF::buildClientArea()
     velTabSection1 = new TvelTabSection(velTabBar1);
     velTabSection1->setObjectName("velTabSection1");
     velTabSection1->setCaption("Frames");
-    List = new TFrameListBox(velTabSection1);
-    List->setObjectName("List");
-    List->frameBitmap = [this](int row) -> const Bitmap* {
-        const TFramePicture* picture = FrameImage(row);
-        return picture ? &picture->picture() : nullptr;
-    };
-    connect(List, &TFrameListBox::currentMoved, this, &TZoetraF::ArrangeFrames);
-    // The yellow pointer stays on the current frame, however it became current (clicks, new
-    // and duplicated frames, deletes, drags, a GIF opened as frames).
-    connect(List, &QListWidget::currentRowChanged, this, &TZoetraF::followCurrentFrame);
-    connect(List, &QListWidget::itemClicked, this, [this] { ListClick(); });
-    connect(List, &QListWidget::itemDoubleClicked, this, &TZoetraF::ListDblClick);
-    List->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(List, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { popupFramepop(List, List->viewport()->mapToGlobal(pos)); });
+    List->setParent(velTabSection1);
     auto* framesLayout = new QVBoxLayout(velTabSection1);
     framesLayout->setContentsMargins(0, 0, 0, 0);
     framesLayout->addWidget(List);
@@ -496,8 +482,8 @@ bool TZoetraF::eventFilter(QObject* watched, QEvent* event)
         const QPoint pos = mouse->position().toPoint();
         if (watched == ToolBar1)
             updateWizardButtonImage(pos.x());
-        else if (watched == ScrollBoxSource->viewport() || watched == FrameStrip)
-            updateWizardButtonImage(static_cast<QWidget*>(watched)->mapTo(ScrollBoxSource, pos).x());
+        else if (watched == FrameStrip)
+            updateWizardButtonImage(FrameStrip->mapTo(ScrollBoxSource, pos).x());
     }
     return QMainWindow::eventFilter(watched, event);
 }

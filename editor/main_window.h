@@ -19,9 +19,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+using FrameId = std::uint64_t;
 
 class Bitmap;
 class QAction;
@@ -34,8 +37,6 @@ class QFontDialog;
 class QFrame;
 class QLabel;
 class QListView;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
@@ -47,8 +48,11 @@ class QToolButton;
 class QTreeView;
 class QUrl;
 struct SourceFrame;
+class FrameDocument;
+class FrameThumbnails;
+struct FrameRecord;
 class TFrameListBox;
-class TFramePicture;
+class TFrameStrip;
 class TGIFImage;
 class TPainterEffectsF;
 class TPainterQBF;
@@ -71,6 +75,10 @@ enum class PreviewState {
 
 class TZoetraF : public QMainWindow {
     Q_OBJECT
+    // First of the members: the frame size and counter below refer into it.
+    std::unique_ptr<FrameDocument> document_;
+    std::unique_ptr<FrameThumbnails> thumbnails_;
+
 public:
     // The window's dialogue with the user, replaceable for tests.
     struct Hooks {
@@ -89,6 +97,9 @@ public:
         std::function<QString(QFileDialog* dialog)> chooseFile;
         // Shows a window modally; returns its result (QDialog::Accepted for OK).
         std::function<int(QDialog* dialog)> showModal;
+        // Progress of long work (what, done, total); returns false to cancel it. Unset: a
+        // progress window with Cancel, shown when the work takes half a second.
+        std::function<bool(const QString& what, int done, int total)> progress;
     };
 
     // settingsFile empty: settingsFilePath(). Unset hooks use message boxes, QDesktopServices
@@ -113,12 +124,22 @@ public:
     // alone.
     void setDrawWindow(TDrawF* drawWindow);
 
+    // ---- The frames: the frame document, its store and undo history ----
+    FrameDocument& frames() { return *document_; }
+    const FrameDocument& frames() const { return *document_; }
+    FrameThumbnails& thumbnails() { return *thumbnails_; }
+    // Changed since the frames were last marked saved (undoing back to that point counts as
+    // unchanged); framesChangedSinceSaved() tells of every change of it.
+    bool framesChanged() const;
+    void markFramesSaved();
+
     // ---- Working state of the editor ----
-    int FrameWidth = 0;
-    int FrameHeight = 0;
+    // The frame size and the next name's number are the frame document's.
+    int& FrameWidth;
+    int& FrameHeight;
     int NewFrameWidth = 120;
     int NewFrameHeight = 60;
-    int FrameCounter = 1;
+    int& FrameCounter;
     int DefaultDelay = 10;
     int LoopCount = 0;
     int WizardFrameCount = 10;
@@ -147,8 +168,8 @@ public:
 
     // ---- Frame list (frame_list.cpp; framepopFrame: frame_popup_commands.cpp) ----
     int frameCount() const;
-    // The picture of the frame of list index (null when there is none).
-    TFramePicture* FrameImage(int index) const;
+    // The frame of list index (null when there is none); its pixels: frames().picture(index).
+    const FrameRecord* FrameImage(int index) const;
     // The name part of the line of list index ("Frame3" of "Frame3=10").
     QString frameName(int index) const;
     // The value part of the line as an integer; 30 when it is not one.
@@ -162,16 +183,29 @@ public:
     void Append(const Bitmap& picture);
     void ArrangeFrames();
     void ListClick();
-    void IFrameMouseDown(TFramePicture* picture);
-    // The drop of a drag within List at row: the current line moves there.
+    // A mouse button went down on frame index in the strip: it becomes current and the only
+    // selected frame.
+    void IFrameMouseDown(int index);
+    // The drop of a drag within List or the strip at row: the selected frames (or the current
+    // one) move there together.
     void ListDragDrop(int row);
     void DeselectAll();
     void GetWorkBitmap(int index);
     void PutWorkBitmap(int index);
     void ClearWorkBitmap();
     void InsertWorkFrame();
-    // The frame framepop works on: its picture, or the current line's when it opened on List.
-    TFramePicture* framepopFrame() const;
+    // The frame framepop works on: the one it opened on in the strip, or the current line's
+    // when it opened on List; -1 for none.
+    int framepopFrame() const;
+    FrameId framepopFrameId() const { return framepopFrame_; }
+
+    // ---- Hand-offs from the tool windows ----
+    // The pixels of a frame, to hand to a tool window (an empty bitmap when it is gone).
+    Bitmap framePicture(FrameId frame) const;
+    // Takes a picture back into a frame as one undoable step named what ("Draw", "Effects"...);
+    // the frame is found by its id, so frames added or moved meanwhile do not matter. False when
+    // the frame is gone.
+    bool takeFramePicture(FrameId frame, const Bitmap& picture, const QString& what);
 
     // ---- Assembly, saving and opening (animation_commands.cpp) ----
     // Builds the animation of all frames or of the selected ones and shows it in the preview.
@@ -211,8 +245,9 @@ public:
     QAction* wizardItem(int number) const;
 
     // ---- Frame operations (image_commands.cpp) ----
-    // The frame the Image menu and the frame-effects drop-down work on: the current one.
-    TFramePicture* currentFrame() const;
+    // The frame the Image menu and the frame-effects drop-down work on: the current one (-1:
+    // none).
+    int currentFrame() const;
 
     // ---- The "Files" page (files_page.cpp) ----
     // Folder shown in dirbox; empty when none is chosen.
@@ -230,8 +265,8 @@ public:
 
     // ---- Controls ----
     QToolBar* ToolBar1 = nullptr;
-    QScrollArea* ScrollBoxSource = nullptr; // the frame strip
-    QWidget* FrameStrip = nullptr;          // the strip's contents: parent of the frame pictures
+    TFrameStrip* ScrollBoxSource = nullptr; // the frame strip, a view of the frames
+    QWidget* FrameStrip = nullptr;          // the strip's contents (its viewport): the pointer's parent
     QLabel* FramePointer = nullptr;
     QSplitter* dfsSplitter2 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -262,6 +297,18 @@ public:
     std::vector<Bitmap> wizlist; // frames generated by the last wizard
 
     // Main menu
+    QMenu* mnuEdit = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QAction* DeleteKey1 = nullptr; // the Delete key in the strip and List
+    QMenu* StripZoom1 = nullptr;   // the strip's zoom
+    QMenu* WholeAnimation1 = nullptr;
+    QAction* ResizeAnimation1 = nullptr;
+    QAction* CropAnimation1 = nullptr;
+    QAction* ReverseAnimation1 = nullptr;
+    QAction* SpeedAnimation1 = nullptr;
+    QAction* RemoveDuplicates1 = nullptr;
     QMenu* Animation1 = nullptr;
     QAction* New2 = nullptr;
     QAction* Create1 = nullptr;
@@ -353,6 +400,8 @@ public:
 signals:
     // The window was closed by the user; the program ends.
     void closed();
+    // framesChanged() became what changed says.
+    void framesChangedSinceSaved(bool changed);
 
 public slots:
     // Animation menu (animation_commands.cpp)
@@ -363,6 +412,18 @@ public slots:
     virtual void Open2Click();
     virtual void ButtonSaveClick();
     void Stop1Click();
+    // Edit menu (edit_commands.cpp)
+    void Undo1Click();
+    void Redo1Click();
+    void SelectAll1Click();
+    // The Delete key: asks, then deletes the selected frames.
+    void DeleteKeyPressed();
+    // Edit, Whole Animation (animation_edit_commands.cpp)
+    void ResizeAnimation1Click();
+    void CropAnimation1Click();
+    void ReverseAnimation1Click();
+    void SpeedAnimation1Click();
+    void RemoveDuplicates1Click();
     // Frame menu and tool bar (frame_menu_commands.cpp; InsertWizardFrames: wizard_commands.cpp)
     void Delete2Click();
     virtual void Delete1Click();
@@ -370,7 +431,7 @@ public slots:
     // A frame picture double-clicked: it becomes the current frame and is edited in the Draw
     // window; on "Update Frame" it takes the edited picture, on any other close it stays as it
     // was. Edit1Click and ListDblClick do the same with the current line's frame.
-    void IFrameDblClick(TFramePicture* picture);
+    void IFrameDblClick(int index);
     void ListDblClick();
     virtual void goNewClick();
     virtual void Arrange1Click();
@@ -436,9 +497,9 @@ protected:
     // destructor. A settings file that cannot be written is reported to the user.
     void FormDestroy();
 
-    // framepop opens over source (List or a frame picture) at a screen position
-    // (frame_popup_commands.cpp).
-    void popupFramepop(QWidget* source, const QPoint& globalPos);
+    // framepop opens over frame index (of the strip, or List's current frame when fromList)
+    // at a screen position (frame_popup_commands.cpp).
+    void popupFramepop(int index, bool fromList, const QPoint& globalPos);
 
     Hooks hooks_;
 
@@ -459,7 +520,7 @@ private:
     void reportError(const QString& text);
     // The frame framepop hands to a tool window: none without one, and none (with the message
     // " empty bitmap") when it has no pixels.
-    TFramePicture* handOffFrame();
+    FrameId handOffFrame();
     // A failed operation on file: a warning that names the file (what: a text of editormsg with
     // %1 for the file and %2 for the reason).
     void reportFileError(const char* what, const QString& file, const QString& reason);
@@ -484,6 +545,12 @@ private:
     void stopPreview();
     void showPreviewPicture(const Bitmap& bitmap);
 
+    // ---- The Edit menu (edit_commands.cpp) ----
+    void buildEditMenu(QMenuBar* bar);
+    void buildStripZoomMenu();
+    void buildAnimationEditMenu(); // animation_edit_commands.cpp
+    void updateUndoActions();
+
     // ---- The Frame menu (frame_menu_commands.cpp) ----
     void buildFrameMenu(QMenuBar* bar);
     void buildFrameButtons();
@@ -493,8 +560,8 @@ private:
     void buildImageMenu();
     void buildFrameEffectsMenu();
     void buildFrameEffectsButton();
-    // A frame command on a work copy of the current frame, put back when done.
-    void changeCurrentFrame(const std::function<void(Bitmap& work)>& change);
+    // A frame command named what on a work copy of the current frame, put back when done.
+    void changeCurrentFrame(const QString& what, const std::function<void(Bitmap& work)>& change);
     // The next frame drawn over the current one, every other pixel (half) or one in four.
     void overlayNextFrame(bool half);
 
@@ -518,13 +585,10 @@ private:
     void selectDirboxFolder(const QString& folder);
 
     // ---- The frame list (frame_list.cpp) ----
-    TFramePicture* createFramePicture();
-    // delay < 0: DefaultDelay.
-    QListWidgetItem* insertFrameLine(int row, TFramePicture* picture, int delay = -1);
+    void buildFrameViews();
     // Appends pictures as frames, fitted to the frame size (the first fixes it in an empty
-    // list); a delay below 0 becomes DefaultDelay.
-    void appendFrames(std::vector<SourceFrame> frames);
-    void updateStripExtent();
+    // list); a delay below 0 becomes DefaultDelay. One undoable step named what.
+    void appendFrames(std::vector<SourceFrame> frames, const QString& what);
     // The frame pointer shows the current frame; without one it shows nothing at 40,80.
     void followCurrentFrame();
 
@@ -538,7 +602,9 @@ private:
     QPointer<QWidget> gifExplorer_;
     QPointer<QWidget> aviToGif_;
     QPointer<QWidget> gifToAvi_;
-    QPointer<QWidget> framepopSource_;
+    FrameId framepopFrame_ = 0;
+    bool framepopFromList_ = false;
+    QPoint framepopPoint_; // where framepop opened, in the strip's viewport
     QPointer<TPainterReduceF> reduceWindow_;
     QPointer<TPainterEffectsF> effectsWindow_;
     QPointer<TPainterQBF> quickBackWindow_;

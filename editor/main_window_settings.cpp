@@ -1,8 +1,10 @@
-// The main window's settings: its bounds, its last folders and the frame defaults, read from the
-// settings file at start and written back when the window goes.
+// The main window's settings: its bounds, its last folders, the frame defaults and the memory the
+// frames and the undo history may hold, read from the settings file at start and written back
+// when the window goes.
 
 #include "editor/main_window.h"
 
+#include "editor/frames/frame_document.h"
 #include "editor/window_design.h"
 #include "platform/ini_file.h"
 
@@ -18,6 +20,13 @@ namespace {
 // Limits of window bounds read from the settings file.
 constexpr int kMaxWindowExtent = 16384;
 constexpr int kMaxWindowOffset = 1 << 20;
+
+// The memory settings: 1 GiB of compressed frames, 512 MiB of undo history by default; at least
+// 16 MiB, at most 1 TiB.
+constexpr int kDefaultFrameMemoryMiB = 1024;
+constexpr int kDefaultUndoMemoryMiB = 512;
+constexpr int kMinMemoryMiB = 16;
+constexpr int kMaxMemoryMiB = 1 << 20;
 
 std::filesystem::path toPath(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
@@ -60,6 +69,14 @@ void TZoetraF::LoadSettings()
     NewFrameWidth = ini.ReadInteger("Frames", "Width", 120);
     NewFrameHeight = ini.ReadInteger("Frames", "Height", 60);
     DefaultDelay = std::max(std::min(ini.ReadInteger("Frames", "Delay", 10), 255), 10);
+
+    // The memory the frames keep compressed before they move to the cache folder on disk, and the
+    // memory the undo history may hold, in MiB.
+    const auto readMiB = [&](const char* key, int defaultValue) {
+        return std::int64_t(std::clamp(ini.ReadInteger("Memory", key, defaultValue), kMinMemoryMiB, kMaxMemoryMiB)) << 20;
+    };
+    document_->store().setMemoryBudget(readMiB("FramesMiB", kDefaultFrameMemoryMiB));
+    document_->setHistoryBudget(readMiB("UndoMiB", kDefaultUndoMemoryMiB));
 }
 
 void TZoetraF::SaveSettings()
@@ -81,6 +98,8 @@ void TZoetraF::SaveSettings()
     ini.WriteInteger("Frames", "Width", NewFrameWidth);
     ini.WriteInteger("Frames", "Height", NewFrameHeight);
     ini.WriteInteger("Frames", "Delay", DefaultDelay);
+    ini.WriteInteger("Memory", "FramesMiB", int(document_->store().options().memoryBudget >> 20));
+    ini.WriteInteger("Memory", "UndoMiB", int(document_->historyBudget() >> 20));
 }
 
 void TZoetraF::showLastSaveFolder(QFileDialog* dialog)

@@ -10,7 +10,8 @@
 #include "editor/assembly/animation_assembly.h"
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/wizards/wizard_catalogue.h"
 #include "editor/wizards/wizard_engine.h"
 #include "platform/bitmap.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -152,23 +152,22 @@ void TZoetraF::RunWizard(int number)
 {
     if (wizardRunning_) // not re-entrant
         return;
-    const int current = List->currentRow();
+    const int current = document_->currentIndex();
     if (current < 0)
         return;
     // Transitions go from the current frame to the one after it; the effect, text and actor
     // wizards make their frames from the current frame alone and run on the last frame too.
     const WizardEntry* entry = findWizard(number);
     const bool needsNext = entry == nullptr || entry->kind == WizardKind::Transition;
-    if (needsNext && current >= List->count() - 1) {
+    if (needsNext && current >= document_->count() - 1) {
         // Said, and the wizard frames made before are kept for "Insert Wizard Frames".
         hooks_.warning(entry ? QString::fromStdString(wizardTitle(*entry)) : QString("Wizards"),
                        editormsg::WizardNeedsNextFrame);
         return;
     }
     ResetWizardList();
-    const TFramePicture* first = FrameImage(current);
-    const TFramePicture* second = current + 1 < List->count() ? FrameImage(current + 1) : first;
-    if (first == nullptr || second == nullptr)
+    const int next = current + 1 < document_->count() ? current + 1 : current;
+    if (document_->find(current) == nullptr)
         return;
 
     WizardSettings settings;
@@ -189,8 +188,8 @@ void TZoetraF::RunWizard(int number)
         const BusyCursor busy;
         const WizardRunScope scope(*this, {ToolBar1, menuBar(), List, ScrollBoxSource, Files});
         try {
-            const Bitmap S = makeWizardFrame(first->picture(), FrameWidth, FrameHeight);
-            const Bitmap T = makeWizardFrame(second->picture(), FrameWidth, FrameHeight);
+            const Bitmap S = makeWizardFrame(document_->picture(current), FrameWidth, FrameHeight);
+            const Bitmap T = makeWizardFrame(document_->picture(next), FrameWidth, FrameHeight);
             WizardProgress->setRange(0, wizardFrameTotal(number, WizardFrameCount));
             outcome = runWizard(number, S, T, *WorkBitmap, settings, [&](const Bitmap& frame, int made, int total) {
                 wizlist.push_back(frame);
@@ -236,15 +235,17 @@ void TZoetraF::InsertWizardFrames()
     // Frames of another size (the frame size changed since the wizard ran) are never inserted.
     if (wizlist.front().width() != FrameWidth || wizlist.front().height() != FrameHeight)
         return;
-    if (List->currentRow() < 0)
+    const int current = document_->currentIndex();
+    if (current < 0)
         return;
+    // One step: the frames land, in order and selected, after the current frame, and the last
+    // of them becomes current.
     DeselectAll();
-    List->setUpdatesEnabled(false);
-    for (const Bitmap& frame : wizlist) {
-        *WorkBitmap = frame;
-        InsertWorkFrame();
-    }
-    List->setUpdatesEnabled(true);
-    ArrangeFrames();
+    std::vector<NewFrame> added;
+    added.reserve(wizlist.size());
+    for (const Bitmap& frame : wizlist)
+        added.push_back(NewFrame{frame, QString::number(DefaultDelay), DefTrans->isChecked()});
+    *WorkBitmap = wizlist.back();
+    document_->insertFrames(current + 1, std::move(added), "Insert Wizard Frames",
+                            FrameDocument::InsertSelection::NewSelectedLastCurrent);
 }
-

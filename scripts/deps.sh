@@ -4,6 +4,8 @@
 ZOETRA_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core"
 # Reading videos for the video converters.
 ZOETRA_BUILD_PACKAGES="$ZOETRA_BUILD_PACKAGES libavformat-dev libavcodec-dev libswscale-dev libavutil-dev"
+# Compressing the editor's frames in memory and in the cache folder.
+ZOETRA_BUILD_PACKAGES="$ZOETRA_BUILD_PACKAGES liblz4-dev libzstd-dev"
 ZOETRA_TEST_PACKAGES="libgtest-dev libgmock-dev libgif-dev xauth xvfb"
 ZOETRA_BENCH_PACKAGES="libgif-dev libimagequant-dev imagemagick gifsicle ffmpeg"
 

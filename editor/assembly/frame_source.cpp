@@ -76,14 +76,35 @@ bool isFramePictureFile(const std::filesystem::path& path)
     return std::find(known.begin(), known.end(), asciiLowered(path.extension().string())) != known.end();
 }
 
+namespace {
+
+// The number of images animationFrames makes frames of: every image up to the first without
+// pixels, at most limit.
+std::int64_t shownImageCount(TGIFImage& gif, std::size_t limit)
+{
+    std::int64_t count = 0;
+    while (std::size_t(count) < limit && count < gif.Images().Count() && !gif.Images().Items(int(count)).Empty())
+        ++count;
+    return count;
+}
+
+// Reads the GIF file at path into gif, its warnings to warning (also those of later rendering).
+void loadAnimation(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
+{
+    if (warning)
+        gif.OnWarning = [warning](const TGIFObject*, int, const std::string& message) { warning(message); };
+    FileStream stream(path, FileStream::Mode::Read);
+    gif.LoadFromStream(stream);
+}
+
+} // namespace
+
 std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
 {
     std::vector<SourceFrame> frames;
     if (limit == 0)
         return frames;
-    std::int64_t count = 0;
-    while (std::size_t(count) < limit && count < gif.Images().Count() && !gif.Images().Items(int(count)).Empty())
-        ++count;
+    const std::int64_t count = shownImageCount(gif, limit);
     const std::int64_t screen = std::int64_t(gif.GetWidth()) * gif.GetHeight();
     if (count * screen > kMaxOpenedFramePixels)
         throw Exception(std::string(gifmsg::TooManyFramePixels) + " (" + std::to_string(count) + " frames of " +
@@ -99,19 +120,36 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit)
 std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning,
                                              std::size_t limit)
 {
-    TGIFImage gif;
-    readAnimationFile(gif, path, warning);
-    return namingTheFile(path, [&] { return animationFrames(gif, limit); });
+    return namingTheFile(path, [&] {
+        TGIFImage gif;
+        loadAnimation(gif, path, warning);
+        return animationFrames(gif, limit);
+    });
+}
+
+bool readAnimationFramesEach(const std::filesystem::path& path, const FileWarningSink& warning,
+                             const SourceFrameSink& take)
+{
+    return namingTheFile(path, [&] {
+        TGIFImage gif;
+        loadAnimation(gif, path, warning);
+        const std::size_t count = std::size_t(shownImageCount(gif, std::numeric_limits<std::size_t>::max()));
+        std::size_t index = 0;
+        bool completed = true;
+        RenderAnimation(gif, clNone, [&](TGIFRenderedFrame& shown) {
+            if (index >= count)
+                return false;
+            completed = take(SourceFrame{std::move(shown.screen), shown.delay}, index, count);
+            ++index;
+            return completed && index < count;
+        });
+        return completed;
+    });
 }
 
 void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
 {
-    if (warning)
-        gif.OnWarning = [warning](const TGIFObject*, int, const std::string& message) { warning(message); };
-    namingTheFile(path, [&] {
-        FileStream stream(path, FileStream::Mode::Read);
-        gif.LoadFromStream(stream);
-    });
+    namingTheFile(path, [&] { loadAnimation(gif, path, warning); });
 }
 
 bool isGifFile(const std::filesystem::path& path)

@@ -66,6 +66,18 @@ void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const 
 // Whether path names a GIF file by its extension (any letter case).
 bool isGifFile(const std::filesystem::path& path);
 
+// Receives each frame of an animation as it is composed, with its number and the number of
+// frames the animation has; returns false to stop reading.
+using SourceFrameSink = std::function<bool(SourceFrame&& frame, std::size_t index, std::size_t count)>;
+
+// The pictures animationFrames gives, handed to take one at a time instead of kept together, so
+// a caller that stores each at once (compressed, or on disk) holds one composed screen at a
+// time; no limit on the frames' pixels together. Reads the GIF file at path; warning as for
+// readAnimationFrames. Returns false when take stopped the reading. Errors are raised with texts
+// naming the file.
+bool readAnimationFramesEach(const std::filesystem::path& path, const FileWarningSink& warning,
+                             const SourceFrameSink& take);
+
 // Loads a picture file for new frames by its extension (any letter case): ".gif" every frame its
 // animation shows (readAnimationFrames); ".png", ".webp", ".jpg"/".jpeg", ".ico" and ".bmp" one
 // frame without a delay (loadImageFile). Other extensions give no frames. Errors are raised with

@@ -2,7 +2,8 @@
 #include "editor/assembly/animation_assembly.h"
 #include "gif/gif_frame_bitmaps.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scripted_main_window_test.h"
@@ -23,7 +24,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -98,7 +98,7 @@ protected:
 
     void setDelay(int row, const QString& delay)
     {
-        window_->List->setCurrentRow(row);
+        window_->frames().setCurrentIndex(row);
         answers_ = {delay};
         window_->Delay1Click();
     }
@@ -146,8 +146,8 @@ TEST_F(AnimationAssemblyTest, CreateSelectionTakesTheSelectedFramesInListOrder)
 {
     for (TColor color : {clRed, clLime, clBlue, clYellow, clBlack})
         addFrame(color);
-    window_->List->item(1)->setSelected(true);
-    window_->List->item(3)->setSelected(true);
+    window_->frames().setSelected(1, true);
+    window_->frames().setSelected(3, true);
     window_->CreateSelection1->trigger();
     ASSERT_NE(window_->previewGIF(), nullptr);
     TGIFImage& gif = const_cast<TGIFImage&>(*window_->previewGIF());
@@ -267,6 +267,27 @@ TEST_F(AnimationAssemblyTest, LoopCountsTheLoopingExtensionCannotHoldAreRefused)
     EXPECT_TRUE(warnings_.isEmpty());
 }
 
+// Cancel in the assembly's progress stops it after that frame; the preview keeps the animation
+// it played before, and nothing is said.
+TEST_F(AnimationAssemblyTest, CancelledAssemblyKeepsThePreviewBefore)
+{
+    addFrame(clRed);
+    addFrame(clLime);
+    window_->Create1Click();
+    const TGIFImage* before = window_->previewGIF();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(progress_, (QStringList{"Creating the animation...|1/2", "Creating the animation...|2/2"}));
+    addFrame(clBlue);
+    progress_.clear();
+    cancelAtStep_ = 2;
+    window_->Create1Click();
+    EXPECT_EQ(progress_, (QStringList{"Creating the animation...|1/3", "Creating the animation...|2/3"}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(window_->previewState(), PreviewState::Animating);
+    EXPECT_EQ(window_->previewGIF(), before);
+    EXPECT_FALSE(window_->AssemblyProgress->isVisible());
+}
+
 TEST_F(AnimationAssemblyTest, StopShowsTheLastFrameAndSavesItAsBMP)
 {
     addFrame(clRed);
@@ -312,7 +333,7 @@ TEST_F(AnimationAssemblyTest, SaveDialogsFollowTheFolderLastSavedIn)
     EXPECT_EQ(QFileInfo(window_->SaveDialog->selectedFiles().value(0)).absolutePath(), first);
 
     // A frame saved elsewhere moves both dialogs there.
-    window_->List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    window_->frames().setCurrentIndex(0);
     emit window_->List->customContextMenuRequested(QPoint(2, 2));
     window_->framepop->hide();
     chosenFile_ = second + "/frame.bmp";

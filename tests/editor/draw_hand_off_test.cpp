@@ -7,14 +7,14 @@
 #include "draw/window/draw_picture.h"
 #include "draw/window/draw_window.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -87,8 +87,8 @@ protected:
 
 TEST_F(DrawHandOffTest, DoubleClickOnAFrameEditsItAndUpdateFrameBringsThePixelsBack)
 {
-    const Bitmap first = window_->FrameImage(0)->picture();
-    const Bitmap second = window_->FrameImage(1)->picture();
+    const Bitmap first = window_->frames().picture(0);
+    const Bitmap second = window_->frames().picture(1);
     window_->List->setCurrentRow(0);
     modal_ = [&](QDialog* dialog) {
         // The double-clicked frame became the current one and the Draw window shows it.
@@ -96,22 +96,26 @@ TEST_F(DrawHandOffTest, DoubleClickOnAFrameEditsItAndUpdateFrameBringsThePixelsB
         EXPECT_TRUE(draw_->picture().samePixels(second));
         return paintLineAndUpdate(dialog);
     };
-    TFramePicture* frame = window_->FrameImage(1);
-    mouse(frame, QEvent::MouseButtonDblClick, {5, 5});
+    emit window_->ScrollBoxSource->frameDoubleClicked(1);
     ASSERT_EQ(shown_, 1);
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(withLine(second)));
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(first));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(withLine(second)));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(first));
+    // Update Frame is one step of the history.
+    window_->Undo1->trigger();
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(second));
+    window_->Redo1->trigger();
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(withLine(second)));
 }
 
 TEST_F(DrawHandOffTest, CancelLeavesTheFrameUnchanged)
 {
-    const Bitmap before = window_->FrameImage(0)->picture();
+    const Bitmap before = window_->frames().picture(0);
     modal_ = [&](QDialog*) {
         draw_->ToolButton11Click(); // Erase Frame: the whole picture painted over
         return int(QDialog::Rejected);
     };
-    mouse(window_->FrameImage(0), QEvent::MouseButtonDblClick, {5, 5});
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(before));
+    emit window_->ScrollBoxSource->frameDoubleClicked(0);
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(before));
 }
 
 TEST_F(DrawHandOffTest, EditItsButtonAndListWorkOnTheCurrentFrameAndWithoutOneDoNothing)
@@ -126,17 +130,17 @@ TEST_F(DrawHandOffTest, EditItsButtonAndListWorkOnTheCurrentFrameAndWithoutOneDo
     window_->ListDblClick();
     EXPECT_EQ(shown_, 0);
 
-    const Bitmap first = window_->FrameImage(0)->picture();
+    const Bitmap first = window_->frames().picture(0);
     window_->List->setCurrentRow(0);
     window_->btnedit->click();
     ASSERT_EQ(shown_, 1);
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(withLine(first)));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(withLine(first)));
 
-    const Bitmap second = window_->FrameImage(1)->picture();
+    const Bitmap second = window_->frames().picture(1);
     window_->List->setCurrentRow(1);
-    emit window_->List->itemDoubleClicked(window_->List->item(1));
+    emit window_->List->doubleClicked(window_->List->model()->index(1, 0));
     ASSERT_EQ(shown_, 2);
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(withLine(second)));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(withLine(second)));
 }
 
 TEST_F(DrawHandOffTest, AZoomedPictureComesBackAtTheFrameSize)
@@ -148,7 +152,7 @@ TEST_F(DrawHandOffTest, AZoomedPictureComesBackAtTheFrameSize)
     };
     window_->List->setCurrentRow(0);
     window_->Edit1->trigger();
-    const Bitmap& frame = window_->FrameImage(0)->picture();
+    const Bitmap frame = window_->frames().picture(0);
     EXPECT_EQ(frame.width(), 30);
     EXPECT_EQ(frame.height(), 20);
     EXPECT_EQ(window_->FrameWidth, 30);
@@ -177,7 +181,7 @@ TEST_F(DrawHandOffTest, ActorWizardsMoveTheDrawWindowsActor)
     window_->setDrawWindow(nullptr);
     window_->RunWizard(94);
     ASSERT_EQ(window_->wizlist.size(), 10u);
-    EXPECT_TRUE(window_->wizlist[0].samePixels(window_->FrameImage(0)->picture()));
+    EXPECT_TRUE(window_->wizlist[0].samePixels(window_->frames().picture(0)));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "effects/model/painter_effects.h"
 #include "effects/model/quick_back.h"
@@ -12,10 +12,10 @@
 #include "effects/window/quick_back_window.h"
 #include "platform/bitmap.h"
 #include "tests/effects/effect_test_images.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -51,8 +51,7 @@ protected:
     // A command of framepop opened on frame index's picture.
     void onFrame(int index, QAction* command)
     {
-        TFramePicture* frame = window_->FrameImage(index);
-        emit frame->contextMenu(frame, frame->mapToGlobal(QPoint(1, 1)));
+        popupOnStripFrame(*window_, index);
         window_->framepop->hide();
         command->trigger();
     }
@@ -74,7 +73,7 @@ protected:
 TEST_F(EffectHandOffTest, EffectsUseTakesThePictureIntoTheFrameAndCancelLeavesIt)
 {
     ASSERT_TRUE(window_->Effect1->isEnabled());
-    const Bitmap original = window_->FrameImage(1)->picture();
+    const Bitmap original = window_->frames().picture(1);
     int shown = 0;
     modal_ = using_(
         [&] {
@@ -88,19 +87,19 @@ TEST_F(EffectHandOffTest, EffectsUseTakesThePictureIntoTheFrameAndCancelLeavesIt
         effects_->btncancel);
     onFrame(1, window_->Effect1);
     ASSERT_EQ(shown, 1);
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(original));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(original));
 
     modal_ = using_([&] { effects_->EBar->setValue(70); }, effects_->SpeedButton1);
     onFrame(1, window_->Effect1);
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(applyPainterEffect(original, 2, {70, 1, 20, 10})));
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(firstFrame()));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(applyPainterEffect(original, 2, {70, 1, 20, 10})));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(firstFrame()));
     EXPECT_EQ(window_->frameCount(), 2);
 }
 
 TEST_F(EffectHandOffTest, AddAndTheStepRunsAppendFramesAtTheEnd)
 {
     window_->WizardFrameCount = 4;
-    const Bitmap original = window_->FrameImage(0)->picture();
+    const Bitmap original = window_->frames().picture(0);
     modal_ = using_(
         [&] {
             effects_->selectEffect(9); // "Mosaic" 2..30 at 15
@@ -112,28 +111,28 @@ TEST_F(EffectHandOffTest, AddAndTheStepRunsAppendFramesAtTheEnd)
         effects_->btncancel);
     onFrame(0, window_->Effect1);
     // Cancel leaves the frame as it was; the appended frames stay.
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(original));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(original));
     ASSERT_EQ(window_->frameCount(), 2 + 1 + 4 + 4);
     const struct {
         int index, amount;
     } appended[] = {{9, 15}, {9, 23}, {9, 16}, {9, 9}, {9, 2}, {0, 25}, {0, 50}, {0, 75}, {0, 100}};
     for (int i = 0; i < 9; ++i)
-        EXPECT_TRUE(window_->FrameImage(2 + i)->picture().samePixels(
+        EXPECT_TRUE(window_->frames().picture(2 + i).samePixels(
             applyPainterEffect(original, appended[i].index, {appended[i].amount, 1, 20, 10})))
             << i;
     // The last frame appended is the current one, and the list lines follow the frame names.
     EXPECT_EQ(window_->List->currentRow(), 10);
     EXPECT_EQ(window_->frameName(10), "Frame11");
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(secondFrame()));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(secondFrame()));
 }
 
 TEST_F(EffectHandOffTest, BackgroundsUseRendersABackdropOfTheFramesSize)
 {
     ASSERT_TRUE(window_->Backgrounds1->isEnabled());
-    const Bitmap original = window_->FrameImage(0)->picture();
+    const Bitmap original = window_->frames().picture(0);
     modal_ = using_([&] { quickBack_->trkfactor->setValue(64); }, quickBack_->btnCancel);
     onFrame(0, window_->Backgrounds1);
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(original));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(original));
 
     modal_ = using_([&] { quickBack_->trkred->setValue(9); }, quickBack_->btnUse);
     window_->List->setCurrentRow(0);
@@ -143,8 +142,8 @@ TEST_F(EffectHandOffTest, BackgroundsUseRendersABackdropOfTheFramesSize)
     TQuickBackSettings settings;
     settings.offsets = {9, 0, 0};
     settings.factor = 64;
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(renderQuickBack(40, 20, settings)));
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(secondFrame()));
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(renderQuickBack(40, 20, settings)));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(secondFrame()));
 }
 
 TEST_F(EffectHandOffTest, FramesWithoutPixelsAreRefusedByBothCommands)

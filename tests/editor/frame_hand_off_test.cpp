@@ -5,16 +5,17 @@
 #include "gif/gif_frame_reduction.h"
 #include "gif/gif_frame_bitmaps.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "gif/gif_image.h"
 #include "platform/bitmap.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -75,8 +76,7 @@ protected:
     // "Optimize" from the pop-up menu of frame index's picture.
     void optimizeFrame(int index)
     {
-        TFramePicture* frame = window_->FrameImage(index);
-        emit frame->contextMenu(frame, frame->mapToGlobal(QPoint(1, 1)));
+        popupOnStripFrame(*window_, index, QPoint(1, 1));
         window_->framepop->hide();
         window_->Optimize1->trigger();
     }
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(FrameHandOffTest, OKKeepsTheChoiceForCreateAndGivesTheFrameItsReducedPicture)
 {
-    const Bitmap original = window_->FrameImage(0)->picture();
+    const Bitmap original = window_->frames().picture(0);
     ASSERT_GT(colorsOf(original).size(), 256u);
     ASSERT_TRUE(window_->Optimize1->isEnabled());
     int shown = 0;
@@ -119,11 +119,11 @@ TEST_F(FrameHandOffTest, OKKeepsTheChoiceForCreateAndGivesTheFrameItsReducedPict
     // The frame now holds its picture reduced with that choice; the other frame is untouched.
     Bitmap expected = original;
     reduceFrameBitmap(expected, rdQuantize, 4, dtFloydSteinberg);
-    const Bitmap& frame = window_->FrameImage(0)->picture();
+    const Bitmap& frame = window_->frames().picture(0);
     EXPECT_TRUE(samePixels(frame, expected));
     EXPECT_LE(colorsOf(frame).size(), 16u);
     EXPECT_EQ(frame.width(), 40);
-    EXPECT_GT(colorsOf(window_->FrameImage(1)->picture()).size(), 256u);
+    EXPECT_GT(colorsOf(window_->frames().picture(1)).size(), 256u);
 
     // Create reduces every frame, the one never opened in the window too, that way.
     TGIFImage& gif = const_cast<TGIFImage&>(createAnimation());
@@ -140,7 +140,7 @@ TEST_F(FrameHandOffTest, OKKeepsTheChoiceForCreateAndGivesTheFrameItsReducedPict
 
 TEST_F(FrameHandOffTest, CancelChangesNeitherTheFrameNorTheChoice)
 {
-    const Bitmap original = window_->FrameImage(1)->picture();
+    const Bitmap original = window_->frames().picture(1);
     modal_ = [&](QDialog*) {
         emit reduce_->MenuPaletteOptimizedMenu->aboutToShow();
         reduce_->MenuPaletteOptimized8->trigger();
@@ -151,7 +151,7 @@ TEST_F(FrameHandOffTest, CancelChangesNeitherTheFrameNorTheChoice)
         return int(QDialog::Rejected);
     };
     optimizeFrame(1);
-    EXPECT_TRUE(samePixels(window_->FrameImage(1)->picture(), original));
+    EXPECT_TRUE(samePixels(window_->frames().picture(1), original));
     EXPECT_FALSE(reduce_->MenuDitheringStable->isChecked());
     EXPECT_TRUE(reduce_->MenuPaletteOptimizedWindows256->isChecked());
     EXPECT_TRUE(reduce_->MenuPaletteOptimized256->isChecked());
@@ -174,19 +174,19 @@ TEST_F(FrameHandOffTest, FromTheFrameListItWorksOnTheCurrentFrameAndWithoutOneOn
         reduce_->MenuPaletteMonochrome->trigger();
         return int(QDialog::Accepted);
     };
-    window_->List->setCurrentRow(-1);
+    window_->frames().setCurrentIndex(-1);
     emit window_->List->customContextMenuRequested(QPoint(1, 1));
     window_->framepop->hide();
     window_->Optimize1->trigger();
     EXPECT_EQ(shown, 0);
 
-    window_->List->setCurrentRow(1);
+    window_->frames().setCurrentIndex(1);
     emit window_->List->customContextMenuRequested(QPoint(1, 1));
     window_->framepop->hide();
     window_->Optimize1->trigger();
     ASSERT_EQ(shown, 1);
-    EXPECT_EQ(colorsOf(window_->FrameImage(1)->picture()), (std::set<TColor>{clBlack, clWhite}));
-    EXPECT_GT(colorsOf(window_->FrameImage(0)->picture()).size(), 256u);
+    EXPECT_EQ(colorsOf(window_->frames().picture(1)), (std::set<TColor>{clBlack, clWhite}));
+    EXPECT_GT(colorsOf(window_->frames().picture(0)).size(), 256u);
 }
 
 } // namespace

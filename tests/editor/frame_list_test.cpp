@@ -1,7 +1,9 @@
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 #include "platform/bitmap.h"
 
@@ -12,7 +14,6 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,10 +51,13 @@ protected:
     QStringList lines() const
     {
         QStringList result;
-        for (int i = 0; i < window_->List->count(); ++i)
-            result << window_->List->item(i)->text();
+        for (int i = 0; i < window_->frameCount(); ++i)
+            result << window_->frames().lineText(i);
         return result;
     }
+
+    // The strip shows the frames at their own size, as laid out side by side.
+    void showOwnSize() { window_->ScrollBoxSource->setZoom(TFrameStrip::kOwnSize); }
 
 };
 
@@ -110,14 +114,15 @@ TEST_F(FrameListTest, AddedPicturesTakeTheFirstFramesSizeStretchedIntoFitRect)
     EXPECT_EQ(window_->FrameWidth, 100);
     EXPECT_EQ(window_->FrameHeight, 50);
     EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame2=10"}));
-    EXPECT_EQ(window_->List->currentRow(), -1);
-    EXPECT_TRUE(window_->List->selectedItems().isEmpty());
+    EXPECT_EQ(window_->frames().currentIndex(), -1);
+    EXPECT_TRUE(window_->frames().selectedIndexes().empty());
 
-    const TFramePicture* second = window_->FrameImage(1);
+    const FrameRecord* second = window_->FrameImage(1);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->objectName(), "Frame2");
-    EXPECT_EQ(second->geometry(), QRect(105, 0, 100, 50));
-    const Bitmap& pixels = second->picture();
+    EXPECT_EQ(second->name, "Frame2");
+    showOwnSize();
+    EXPECT_EQ(QRect(stripFramePos(*window_, 1), window_->ScrollBoxSource->shownFrameSize()), QRect(105, 0, 100, 50));
+    const Bitmap pixels = window_->frames().picture(1);
     ASSERT_EQ(pixels.width(), 100);
     ASSERT_EQ(pixels.height(), 50);
     for (int y : {0, 25, 49}) {
@@ -147,14 +152,15 @@ TEST_F(FrameListTest, DeletingSelectedFramesKeepsNamesAndLaysOutTheRest)
     addBlankFrames(5, 30, 20);
     ASSERT_EQ(lines(), (QStringList{"Frame1=10", "Frame2=10", "Frame3=10", "Frame4=10", "Frame5=10"}));
     window_->DeselectAll();
-    window_->List->item(1)->setSelected(true);
-    window_->List->item(3)->setSelected(true);
+    window_->frames().setSelected(1, true);
+    window_->frames().setSelected(3, true);
     window_->Delete1Click();
     EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame3=10", "Frame5=10"}));
+    showOwnSize();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(window_->FrameImage(i)->pos(), QPoint(i * 35, 0)) << i;
-    EXPECT_EQ(window_->FrameStrip->findChildren<TFramePicture*>().size(), 3);
-    window_->List->setCurrentRow(2);
+        EXPECT_EQ(stripFramePos(*window_, i), QPoint(i * 35, 0)) << i;
+    EXPECT_EQ(window_->ScrollBoxSource->model()->rowCount(), 3);
+    window_->frames().setCurrentIndex(2);
     window_->goNewClick();
     EXPECT_EQ(window_->frameName(3), "Frame6");
 }
@@ -164,20 +170,20 @@ TEST_F(FrameListTest, DeletingSelectedFramesKeepsNamesAndLaysOutTheRest)
 TEST_F(FrameListTest, DeleteAfterNewFrameDeletesTheNewCurrentFrame)
 {
     addBlankFrames(2);
-    window_->IFrameMouseDown(window_->FrameImage(0)); // Frame1 current and selected
+    window_->IFrameMouseDown(0); // Frame1 current and selected
     window_->goNewClick();                            // Frame3 after it, current
     ASSERT_EQ(lines(), (QStringList{"Frame1=10", "Frame3=10", "Frame2=10"}));
-    EXPECT_EQ(window_->List->currentRow(), 1);
+    EXPECT_EQ(window_->frames().currentIndex(), 1);
     window_->Delete1Click();
     EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame2=10"}));
     // The frame now current is the next Delete's.
-    ASSERT_GE(window_->List->currentRow(), 0);
-    const QString current = window_->List->currentItem()->text();
+    ASSERT_GE(window_->frames().currentIndex(), 0);
+    const QString current = window_->frames().lineText(window_->frames().currentIndex());
     window_->Delete1Click();
     EXPECT_EQ(lines().size(), 1);
     EXPECT_FALSE(lines().contains(current));
     // Appended frames likewise.
-    window_->Append(window_->FrameImage(0)->picture());
+    window_->Append(window_->frames().picture(0));
     window_->Delete1Click();
     EXPECT_EQ(lines().size(), 1);
 }
@@ -188,16 +194,16 @@ TEST_F(FrameListTest, NewBlankFramesAskForTheSizeOnlyForAnEmptyList)
     window_->goNewClick();
     EXPECT_EQ(prompts_, (QStringList{"Zoetra Frames|Enter Width|120", "Zoetra Frames|Enter Height|60"}));
     ASSERT_EQ(window_->frameCount(), 1);
-    const Bitmap& blank = window_->FrameImage(0)->picture();
+    const Bitmap& blank = window_->frames().picture(0);
     EXPECT_EQ(blank.width(), 30);
     EXPECT_EQ(blank.height(), 20);
     EXPECT_EQ(blank.pixel(29, 19), clWhite);
-    EXPECT_EQ(window_->List->currentRow(), 0);
+    EXPECT_EQ(window_->frames().currentIndex(), 0);
 
     prompts_.clear();
     window_->goNewClick();
     EXPECT_TRUE(prompts_.isEmpty());
-    EXPECT_EQ(window_->List->currentRow(), 1); // inserted after the current frame, made current
+    EXPECT_EQ(window_->frames().currentIndex(), 1); // inserted after the current frame, made current
 
     window_->ClearFrames();
     EXPECT_EQ(window_->frameCount(), 0);
@@ -231,7 +237,7 @@ TEST_F(FrameListTest, RefusedFrameSizesEndTheCommand)
 TEST_F(FrameListTest, DelayPrompts)
 {
     addBlankFrames(1);
-    window_->List->setCurrentRow(0);
+    window_->frames().setCurrentIndex(0);
     prompts_.clear();
     struct Case {
         QString answer;
@@ -257,7 +263,7 @@ TEST_F(FrameListTest, DelayPrompts)
         warnings_.clear();
         answers_ = {c.answer};
         window_->Delay1Click();
-        EXPECT_EQ(window_->List->item(0)->text(), c.line);
+        EXPECT_EQ(window_->frames().lineText(0), c.line);
         EXPECT_EQ(window_->GetFrameDelay(0), c.delay);
         EXPECT_EQ(window_->FramePointer->text(), c.line);
         const bool accepted = c.answer.trimmed() == c.line.mid(7);
@@ -288,39 +294,41 @@ TEST_F(FrameListTest, DelayPrompts)
     warnings_.clear();
     window_->FrameDelay1Click(); // cancelled: nothing to say
     EXPECT_TRUE(warnings_.isEmpty());
-    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=60"); // existing frames keep theirs
+    EXPECT_EQ(window_->frames().lineText(0), "Frame1=60"); // existing frames keep theirs
     window_->goNewClick();
-    EXPECT_EQ(window_->List->item(1)->text(), "Frame2=42");
+    EXPECT_EQ(window_->frames().lineText(1), "Frame2=42");
 }
 
-TEST_F(FrameListTest, DuplicateCopiesPixelsWithTheDefaultsAndKeepsTheCurrentFrame)
+TEST_F(FrameListTest, DuplicateCopiesPixelsDelayAndTransparencyAndKeepsTheCurrentFrame)
 {
     window_->AddImageFile(writeBmp("a.bmp", 20, 10, clRed));
     window_->AddImageFile(writeBmp("b.bmp", 20, 10, clBlue));
-    window_->List->setCurrentRow(0);
+    window_->frames().setCurrentIndex(0);
     answers_ = {"77"};
     window_->Delay1Click();
-    window_->DefTrans->setChecked(true);
+    window_->frames().setTransparent({0}, true, "Transparent");
     window_->DuplicateFrame();
-    EXPECT_EQ(lines(), (QStringList{"Frame1=77", "Frame3=10", "Frame2=10"}));
-    EXPECT_EQ(window_->List->currentRow(), 0);
-    EXPECT_EQ(window_->FrameImage(1)->picture().pixel(5, 5), clRed);
-    EXPECT_TRUE(window_->FrameImage(1)->isTransparent());
-    EXPECT_FALSE(window_->FrameImage(0)->isTransparent());
-    EXPECT_EQ(window_->FrameImage(2)->pos(), QPoint(50, 0));
+    // A copy keeps the frame's delay and transparency, not the defaults.
+    EXPECT_EQ(lines(), (QStringList{"Frame1=77", "Frame3=77", "Frame2=10"}));
+    EXPECT_EQ(window_->frames().currentIndex(), 0);
+    EXPECT_EQ(window_->frames().picture(1).pixel(5, 5), clRed);
+    EXPECT_TRUE(window_->frames().transparent(1));
+    EXPECT_FALSE(window_->frames().transparent(2));
+    showOwnSize();
+    EXPECT_EQ(stripFramePos(*window_, 2), QPoint(50, 0));
 }
 
 TEST_F(FrameListTest, ClickingAFramePictureMakesItTheOnlySelectedCurrentFrame)
 {
     addBlankFrames(3, 60, 20);
-    window_->List->item(0)->setSelected(true);
-    window_->List->item(2)->setSelected(true);
+    window_->frames().setSelected(0, true);
+    window_->frames().setSelected(2, true);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    QTest::mouseClick(window_->FrameImage(1), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(window_->List->currentRow(), 1);
-    ASSERT_EQ(window_->List->selectedItems().size(), 1);
-    EXPECT_EQ(window_->List->selectedItems().front()->text(), "Frame2=10");
+    showOwnSize();
+    clickStripFrame(*window_, 1);
+    EXPECT_EQ(window_->frames().currentIndex(), 1);
+    EXPECT_EQ(window_->frames().selectedIndexes(), std::vector<int>{1});
     EXPECT_EQ(window_->FramePointer->text(), "Frame2=10");
     EXPECT_EQ(window_->FramePointer->x(), 65 + 30 - window_->FramePointer->width() / 2);
     EXPECT_EQ(window_->FramePointer->y(), 80);
@@ -329,11 +337,12 @@ TEST_F(FrameListTest, ClickingAFramePictureMakesItTheOnlySelectedCurrentFrame)
 TEST_F(FrameListTest, DroppingMovesTheCurrentLineAndLaysOutTheStrip)
 {
     addBlankFrames(4);
-    window_->List->setCurrentRow(0);
+    window_->frames().setCurrentIndex(0);
     window_->ListDragDrop(2);
     EXPECT_EQ(lines(), (QStringList{"Frame2=10", "Frame3=10", "Frame1=10", "Frame4=10"}));
-    EXPECT_EQ(window_->FrameStrip->findChild<TFramePicture*>("Frame1")->pos(), QPoint(70, 0));
-    EXPECT_EQ(window_->FrameStrip->findChild<TFramePicture*>("Frame2")->pos(), QPoint(0, 0));
+    showOwnSize();
+    EXPECT_EQ(stripFramePos(*window_, window_->frames().indexOfName("Frame1")), QPoint(70, 0));
+    EXPECT_EQ(stripFramePos(*window_, window_->frames().indexOfName("Frame2")), QPoint(0, 0));
     window_->ListDragDrop(9); // no line there
     EXPECT_EQ(lines(), (QStringList{"Frame2=10", "Frame3=10", "Frame1=10", "Frame4=10"}));
 }
@@ -343,27 +352,29 @@ TEST_F(FrameListTest, DroppingMovesTheCurrentLineAndLaysOutTheStrip)
 void expectPointerOnCurrentFrame(const TZoetraF& window, const char* after)
 {
     SCOPED_TRACE(after);
-    const int current = window.List->currentRow();
+    const int current = window.frames().currentIndex();
     if (current < 0) {
         EXPECT_EQ(window.FramePointer->text(), "");
         EXPECT_EQ(window.FramePointer->pos(), QPoint(40, 80));
         return;
     }
-    EXPECT_EQ(window.FramePointer->text(), window.List->item(current)->text());
-    EXPECT_EQ(window.FramePointer->x(),
-              window.FrameImage(current)->x() + window.FrameWidth / 2 - window.FramePointer->width() / 2);
-    EXPECT_EQ(window.FrameImage(current)->x(), current * (window.FrameWidth + 5));
+    EXPECT_EQ(window.FramePointer->text(), window.frames().lineText(current));
+    const QRect shown = window.ScrollBoxSource->frameRect(current);
+    EXPECT_EQ(window.FramePointer->x(), shown.left() + shown.width() / 2 - window.FramePointer->width() / 2);
+    if (window.ScrollBoxSource->zoom() == TFrameStrip::kOwnSize) {
+        EXPECT_EQ(stripFramePos(window, current).x(), current * (window.FrameWidth + 5));
+    }
     EXPECT_EQ(window.FramePointer->y(), 80);
 }
 
 TEST_F(FrameListTest, ThePointerFollowsTheCurrentFrame)
 {
     addBlankFrames(4);
-    ASSERT_EQ(window_->List->currentRow(), 3);
+    ASSERT_EQ(window_->frames().currentIndex(), 3);
     EXPECT_EQ(window_->FramePointer->text(), "Frame4=10");
     expectPointerOnCurrentFrame(*window_, "new frames");
 
-    window_->List->setCurrentRow(0);
+    window_->frames().setCurrentIndex(0);
     window_->ListDragDrop(2);
     ASSERT_EQ(window_->frameName(2), "Frame1");
     EXPECT_EQ(window_->FramePointer->text(), "Frame1=10");
@@ -374,8 +385,8 @@ TEST_F(FrameListTest, ThePointerFollowsTheCurrentFrame)
 
     // Deleting the current frame and the one before it.
     window_->DeselectAll();
-    window_->List->item(1)->setSelected(true);
-    window_->List->item(2)->setSelected(true);
+    window_->frames().setSelected(1, true);
+    window_->frames().setSelected(2, true);
     window_->Delete1Click();
     ASSERT_EQ(window_->frameCount(), 3);
     EXPECT_NE(window_->FramePointer->text(), "Frame1=10");
@@ -391,33 +402,31 @@ TEST_F(FrameListTest, TransparencyFlagsFollowTheDefaultAndThePopup)
     addBlankFrames(1);
     window_->DefTrans->trigger(); // checks itself
     EXPECT_TRUE(window_->DefTrans->isChecked());
-    EXPECT_FALSE(window_->FrameImage(0)->isTransparent()); // existing frames keep theirs
+    EXPECT_FALSE(window_->frames().transparent(0)); // existing frames keep theirs
     window_->goNewClick();
-    TFramePicture* second = window_->FrameImage(1);
-    EXPECT_TRUE(second->isTransparent());
-    EXPECT_TRUE(second->picture().transparent());
+    EXPECT_TRUE(window_->frames().transparent(1));
+    EXPECT_TRUE(window_->frames().picture(1).transparent());
 
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    emit second->contextMenu(second, second->mapToGlobal(QPoint(2, 2)));
+    popupOnStripFrame(*window_, 1);
     EXPECT_TRUE(window_->Transparent1->isChecked());
     window_->framepop->hide();
     window_->Transparent1->trigger();
-    EXPECT_FALSE(second->isTransparent());
+    EXPECT_FALSE(window_->frames().transparent(1));
 
-    TFramePicture* first = window_->FrameImage(0);
-    emit first->contextMenu(first, first->mapToGlobal(QPoint(2, 2)));
+    popupOnStripFrame(*window_, 0);
     EXPECT_FALSE(window_->Transparent1->isChecked());
     window_->framepop->hide();
     window_->Transparent1->trigger();
-    EXPECT_TRUE(first->isTransparent());
-    EXPECT_FALSE(second->isTransparent());
+    EXPECT_TRUE(window_->frames().transparent(0));
+    EXPECT_FALSE(window_->frames().transparent(1));
 }
 
 TEST_F(FrameListTest, InsertedWorkFramesRunInOrderAfterTheCurrentOneSelected)
 {
     addBlankFrames(2, 10, 10);
-    window_->List->setCurrentRow(0);
+    window_->frames().setCurrentIndex(0);
     window_->DeselectAll();
     for (TColor color : {clRed, clBlue}) {
         window_->ClearWorkBitmap();
@@ -425,11 +434,12 @@ TEST_F(FrameListTest, InsertedWorkFramesRunInOrderAfterTheCurrentOneSelected)
         window_->InsertWorkFrame();
     }
     EXPECT_EQ(lines(), (QStringList{"Frame1=10", "Frame3=10", "Frame4=10", "Frame2=10"}));
-    EXPECT_EQ(window_->List->currentRow(), 2);
-    EXPECT_EQ(window_->List->selectedItems().size(), 2);
-    EXPECT_EQ(window_->FrameImage(1)->picture().pixel(0, 0), clRed);
-    EXPECT_EQ(window_->FrameImage(2)->picture().pixel(9, 9), clBlue);
-    EXPECT_EQ(window_->FrameImage(3)->pos(), QPoint(45, 0));
+    EXPECT_EQ(window_->frames().currentIndex(), 2);
+    EXPECT_EQ(window_->frames().selectedIndexes().size(), 2u);
+    EXPECT_EQ(window_->frames().picture(1).pixel(0, 0), clRed);
+    EXPECT_EQ(window_->frames().picture(2).pixel(9, 9), clBlue);
+    showOwnSize();
+    EXPECT_EQ(stripFramePos(*window_, 3), QPoint(45, 0));
 
     window_->GetWorkBitmap(1);
     EXPECT_EQ(window_->WorkBitmap->width(), 10);

@@ -1,10 +1,13 @@
 // The single-frame operations without the window: scrolls with wrap-around, rotation about the
 // centre, overlays and the work copy of a transparent frame.
 
+#include "editor/frame_operations/animation_operations.h"
 #include "editor/frame_operations/frame_operations.h"
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -134,6 +137,61 @@ TEST(FrameOperations, NamesFindTheirOperation)
     for (const FrameOperationName& entry : frameOperationNames())
         EXPECT_EQ(findFrameOperation(entry.name), entry.operation);
     EXPECT_FALSE(findFrameOperation("spin").has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimationOperationsTest, DelaysScaleRoundedAndWithinSixteenBits)
+{
+    struct Case {
+        int delay;
+        double factor;
+        int expected;
+    };
+    const Case cases[] = {{10, 2.0, 20}, {10, 0.5, 5}, {5, 0.5, 2} /* 2.5 to even */, {7, 0.5, 4},
+                          {40000, 2.0, 65535}, {0, 3.0, 0}, {1, 0.1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(scaledDelay(c.delay, c.factor), c.expected) << c.delay << " x " << c.factor;
+    for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL})
+        EXPECT_ANY_THROW(scaledDelay(10, bad)) << bad;
+}
+
+TEST(AnimationOperationsTest, NeighbourRunsAndTheirDelays)
+{
+    // Frames 0 1 1 1 2 2 3: runs {0}, {1,2,3}, {4,5}, {6}.
+    const int ids[] = {0, 1, 1, 1, 2, 2, 3};
+    const std::vector<FrameRun> runs =
+        neighbourRuns(7, [&](std::size_t a) { return ids[a] == ids[a + 1]; });
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].first, 1u);
+    EXPECT_EQ(runs[1].count, 3u);
+    EXPECT_EQ(runs[3].first, 6u);
+    EXPECT_EQ(runs[3].count, 1u);
+    EXPECT_TRUE(neighbourRuns(0, [](std::size_t) { return true; }).empty());
+    EXPECT_EQ(runDelay({10, 20, 30}), 60);
+    EXPECT_EQ(runDelay({65000, 1000}), 65535);
+}
+
+TEST(AnimationOperationsTest, CropClipsToTheFrameAndResizeKeepsEdges)
+{
+    Bitmap frame(10, 6, pf24bit);
+    frame.fill(clWhite);
+    frame.setPixel(9, 5, clRed);
+    const Bitmap cropped = croppedFrame(frame, Rect{8, 4, 50, 50});
+    EXPECT_EQ(cropped.width(), 2);
+    EXPECT_EQ(cropped.height(), 2);
+    EXPECT_EQ(cropped.pixel(1, 1), clRed);
+    EXPECT_ANY_THROW(croppedFrame(frame, Rect{10, 0, 20, 6}));
+    Bitmap solid(10, 6, pf24bit);
+    solid.fill(clBlue);
+    const Bitmap resized = resizedFrame(solid, 25, 3);
+    EXPECT_EQ(resized.width(), 25);
+    EXPECT_EQ(resized.pixel(0, 0), clBlue);
+    EXPECT_EQ(resized.pixel(24, 2), clBlue);
+    EXPECT_ANY_THROW(resizedFrame(solid, 0, 3));
+    EXPECT_ANY_THROW(resizedFrame(solid, 70000, 3));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/main_window.h"
+#include "editor/frame_strip.h"
 
 #include "editor/controls/tab_bar.h"
 #include "editor/drive_combo_box.h"
@@ -19,7 +20,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -111,11 +111,11 @@ TEST_F(MainWindowTest, WindowCaptionFontAndLayout)
     EXPECT_EQ(window_->geometry().width(), 618);
     showWindow();
 
-    auto* strip = child<QScrollArea>("ScrollBoxSource");
+    auto* strip = child<QAbstractScrollArea>("ScrollBoxSource");
     EXPECT_EQ(strip->height(), 141);
     EXPECT_EQ(strip->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_NE(strip->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(window_->FrameStrip->parentWidget(), strip->viewport());
+    EXPECT_EQ(window_->FrameStrip, strip->viewport());
 
     auto* pointer = child<QLabel>("FramePointer");
     EXPECT_EQ(pointer->parentWidget(), window_->FrameStrip);
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, WindowCaptionFontAndLayout)
     EXPECT_EQ(tabBar->page(0)->objectName(), "velTabSection1");
     EXPECT_EQ(tabBar->page(1)->caption(), "Files");
     EXPECT_EQ(tabBar->activeSection(), window_->velTabSection2);
-    EXPECT_TRUE(window_->velTabSection1->isAncestorOf(child<QListWidget>("List")));
+    EXPECT_TRUE(window_->velTabSection1->isAncestorOf(child<QListView>("List")));
     for (const char* name : {"velDriveComboBox1", "dirbox", "Files"})
         EXPECT_TRUE(window_->velTabSection2->isAncestorOf(child<QWidget>(name))) << name;
 
@@ -177,6 +177,22 @@ const MenuRow kMainMenu[] = {
     {"Open2", "&Open...", "", true},
     {"SaveAs1", "Save &As...", "", false},
     {"Stop1", "Stop", "F2", false},
+    {"mnuEdit", "&Edit", "", true},
+    {"Undo1", "&Undo", "Ctrl+Z", false},
+    {"Redo1", "&Redo", "Ctrl+Shift+Z", false},
+    {"SelectAll1", "Select &All Frames", "Ctrl+A", true},
+    {"WholeAnimation1", "&Whole Animation", "", true},
+    {"ResizeAnimation1", "&Resize...", "", true},
+    {"CropAnimation1", "&Crop...", "", true},
+    {"ReverseAnimation1", "Re&verse", "", true},
+    {"SpeedAnimation1", "Change &Speed...", "", true},
+    {"RemoveDuplicates1", "Remove &Duplicate Frames", "", true},
+    {"StripZoom1", "Strip &Zoom", "", true},
+    {"StripZoomOwn", "&Own Size", "", true},
+    {"StripZoom25", "&25 %", "", true},
+    {"StripZoom50", "&50 %", "", true},
+    {"StripZoom75", "&75 %", "", true},
+    {"StripZoom100", "&100 %", "", true},
     {"mnuFrame", "&Frame", "", true},
     {"Delete2", "&Delete", "Ctrl+F3", true},
     {"Edit1", "&Edit", "F4", true},
@@ -240,7 +256,7 @@ TEST_F(MainWindowTest, MainMenuItemsCaptionsShortcutsAndStates)
     }
 
     // The menu bar's structure: the same items in the same order, with the separators after
-    // SaveAs1, New1, DefTrans and Contents1.
+    // SaveAs1, New1, DefTrans and Contents1 (and in the Edit menu after Redo1 and SelectAll1).
     std::vector<QString> items;
     for (QAction* top : window_->menuBar()->actions()) {
         items.push_back(top->objectName());
@@ -250,7 +266,8 @@ TEST_F(MainWindowTest, MainMenuItemsCaptionsShortcutsAndStates)
     for (const MenuRow& row : kMainMenu) {
         expected.push_back(row.name);
         const QString name = row.name;
-        if (name == "SaveAs1" || name == "New1" || name == "DefTrans" || name == "Contents1")
+        if (name == "SaveAs1" || name == "New1" || name == "DefTrans" || name == "Contents1" || name == "Redo1" ||
+            name == "SelectAll1")
             expected.push_back("-");
     }
     EXPECT_EQ(items, expected);

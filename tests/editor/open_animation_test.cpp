@@ -4,7 +4,8 @@
 
 #include "editor/assembly/frame_source.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "gif/gif_animation_render.h"
 #include "gif/gif_extension_list.h"
@@ -16,12 +17,12 @@
 #include "platform/bitmap.h"
 #include "platform/stream.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ protected:
         for (std::size_t i = 0; i < rendered.size(); ++i) {
             const int row = int(i);
             ASSERT_NE(window_->FrameImage(row), nullptr);
-            const Bitmap& picture = window_->FrameImage(row)->picture();
+            const Bitmap& picture = window_->frames().picture(row);
             EXPECT_TRUE(picture.samePixels(rendered[i].screen)) << "frame " << i;
             EXPECT_FALSE(picture.transparent()) << "frame " << i;
             EXPECT_EQ(window_->GetFrameDelay(row), rendered[i].delay) << "frame " << i;
@@ -141,17 +142,18 @@ TEST_F(OpenAnimationTest, EveryImageOpensAsThePictureTheAnimationShows)
     EXPECT_EQ(window_->FrameWidth, 8);
     EXPECT_EQ(window_->FrameHeight, 6);
     const QStringList lines{"Frame1=0", "Frame2=500", "Frame3=20", "Frame4=7"};
+    window_->ScrollBoxSource->setZoom(TFrameStrip::kOwnSize);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(window_->List->item(i)->text(), lines[i]);
-        EXPECT_EQ(window_->FrameImage(i)->pos(), QPoint(i * 13, 0));
+        EXPECT_EQ(window_->frames().lineText(i), lines[i]);
+        EXPECT_EQ(stripFramePos(*window_, i), QPoint(i * 13, 0));
     }
     for (const ShownPixel& p : kShownPixels)
-        EXPECT_EQ(window_->FrameImage(p.frame)->picture().pixel(p.x, p.y), p.color)
+        EXPECT_EQ(window_->frames().picture(p.frame).pixel(p.x, p.y), p.color)
             << "frame " << p.frame << " at " << p.x << "," << p.y;
     expectFramesAre(renderedFrames(bytes));
     // The pointer shows no line of the frames that are gone: the current frame's, or nothing.
-    const int current = window_->List->currentRow();
-    EXPECT_EQ(window_->FramePointer->text(), current < 0 ? QString() : window_->List->item(current)->text());
+    const int current = window_->frames().currentIndex();
+    EXPECT_EQ(window_->FramePointer->text(), current < 0 ? QString() : window_->frames().lineText(current));
 }
 
 TEST_F(OpenAnimationTest, TheOptimizedSampleOpensWithAllItsFramesAsRenderShowsThem)
@@ -175,8 +177,8 @@ TEST_F(OpenAnimationTest, AddGIFFrameAppendsTheShownPictureFittedToTheFrames)
     gif.LoadFromStream(stream);
     window_->AddGIFFrame(gif, 3);
     ASSERT_EQ(window_->frameCount(), 1);
-    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=7");
-    EXPECT_TRUE(window_->FrameImage(0)->picture().samePixels(renderedFrames(bytes)[3].screen));
+    EXPECT_EQ(window_->frames().lineText(0), "Frame1=7");
+    EXPECT_TRUE(window_->frames().picture(0).samePixels(renderedFrames(bytes)[3].screen));
 
     // A frame of twice the size: the picture is stretched into it.
     window_->ClearFrames();
@@ -186,7 +188,7 @@ TEST_F(OpenAnimationTest, AddGIFFrameAppendsTheShownPictureFittedToTheFrames)
     window_->AddGIFFrame(gif, 2);
     window_->AddGIFFrame(gif, 4); // no such image: nothing
     ASSERT_EQ(window_->frameCount(), 2);
-    const Bitmap& fitted = window_->FrameImage(1)->picture();
+    const Bitmap& fitted = window_->frames().picture(1);
     EXPECT_EQ(fitted.width(), 16);
     EXPECT_EQ(fitted.pixel(1, 1), clBlue);
     EXPECT_EQ(fitted.pixel(6, 6), clWhite);
@@ -206,13 +208,14 @@ TEST_F(OpenAnimationTest, AddingAGIFFileAppendsEveryFrameAndPngIsComposedOverWhi
     EXPECT_TRUE(window_->AddImageFile(pngPath).isEmpty());
     EXPECT_TRUE(window_->AddImageFile(gifPath).isEmpty());
     ASSERT_EQ(window_->frameCount(), 5);
-    EXPECT_EQ(window_->FrameImage(0)->picture().pixel(1, 1), clBlue);
-    EXPECT_EQ(window_->FrameImage(0)->picture().pixel(4, 4), clWhite);
-    EXPECT_EQ(window_->List->item(0)->text(), "Frame1=10"); // the default delay
-    EXPECT_EQ(window_->List->item(2)->text(), "Frame3=500");
-    EXPECT_EQ(window_->FrameImage(4)->pos(), QPoint(4 * 13, 0));
+    EXPECT_EQ(window_->frames().picture(0).pixel(1, 1), clBlue);
+    EXPECT_EQ(window_->frames().picture(0).pixel(4, 4), clWhite);
+    EXPECT_EQ(window_->frames().lineText(0), "Frame1=10"); // the default delay
+    EXPECT_EQ(window_->frames().lineText(2), "Frame3=500");
+    window_->ScrollBoxSource->setZoom(TFrameStrip::kOwnSize);
+    EXPECT_EQ(stripFramePos(*window_, 4), QPoint(4 * 13, 0));
     for (const ShownPixel& p : kShownPixels)
-        EXPECT_EQ(window_->FrameImage(1 + p.frame)->picture().pixel(p.x, p.y), p.color)
+        EXPECT_EQ(window_->frames().picture(1 + p.frame).pixel(p.x, p.y), p.color)
             << "frame " << p.frame << " at " << p.x << "," << p.y;
 }
 
@@ -229,7 +232,7 @@ TEST_F(OpenAnimationTest, ADamagedFileOpensWithOneWarningBoxNamingIt)
     EXPECT_TRUE(report.startsWith("The file \"" + chosenFile_ + "\" was read with warnings:")) << report.toStdString();
     EXPECT_TRUE(report.contains(gifmsg::PrematureEnd)) << report.toStdString();
     EXPECT_GE(window_->frameCount(), 3);
-    EXPECT_EQ(window_->List->item(1)->text(), "Frame2=500");
+    EXPECT_EQ(window_->frames().lineText(1), "Frame2=500");
 }
 
 TEST_F(OpenAnimationTest, FilesThatCannotBeReadAreNamedInAWarningAndLeaveTheFrames)
@@ -262,6 +265,45 @@ TEST_F(OpenAnimationTest, FilesThatCannotBeReadAreNamedInAWarningAndLeaveTheFram
         }
     }
     EXPECT_EQ(window_->frameCount(), 1);
+}
+
+// Opening reports its progress frame by frame; a cancelled open leaves the frames, their
+// history and "changed since saved" as they were, and stores nothing.
+TEST(OpenAnimationProgress, ProgressCountsEveryFrameAndCancelLeavesTheFrames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("partial.gif");
+    writeBytes(path, animationBytes(kPartialImages));
+    for (const int cancelAt : {0, 2, 4}) { // 0: never
+        SCOPED_TRACE(cancelAt);
+        std::vector<std::pair<int, int>> steps;
+        TZoetraF::Hooks hooks;
+        hooks.progress = [&](const QString& what, int done, int total) {
+            EXPECT_EQ(what, "Opening partial.gif...");
+            steps.emplace_back(done, total);
+            return done != cancelAt;
+        };
+        TZoetraF window(dir.filePath("zoetra.ini"), hooks);
+        window.Append(Bitmap(20, 10, pf24bit));
+        window.frames().markSaved();
+        const std::int64_t stored = window.frames().store().statistics().pictures;
+        EXPECT_TRUE(window.OpenGIF(path).isEmpty());
+        const std::vector<std::pair<int, int>> all{{1, 4}, {2, 4}, {3, 4}, {4, 4}};
+        const std::vector<std::pair<int, int>> expected(all.begin(), cancelAt == 0 ? all.end() : all.begin() + cancelAt);
+        EXPECT_EQ(steps, expected);
+        if (cancelAt == 0) {
+            EXPECT_EQ(window.frameCount(), 4);
+            EXPECT_TRUE(window.frames().isModified());
+            continue;
+        }
+        EXPECT_EQ(window.frameCount(), 1);
+        EXPECT_EQ(window.frames().lineText(0), "Frame1=10");
+        EXPECT_EQ(window.FrameWidth, 20);
+        EXPECT_FALSE(window.frames().isModified());
+        EXPECT_EQ(window.frames().historySteps(), 1); // the Append only
+        EXPECT_EQ(window.frames().store().statistics().pictures, stored);
+    }
 }
 
 TEST(AnimationFrames, FramesBeyondTheLimitTogetherAreRefusedBeforeAnyIsMade)

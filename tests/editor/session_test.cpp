@@ -6,7 +6,9 @@
 #include "color/window/color_reduction_window.h"
 #include "editor/controls/tab_bar.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
+#include "tests/support/frame_strip_probe.h"
 #include "widgets/preview_image.h"
 
 #include <QAction>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QListView>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -95,29 +96,31 @@ TEST(PersonsSession, AddsPicturesCreatesSavesAndReopensTheAnimation)
     }
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     ASSERT_EQ(main.frameCount(), 3);
-    EXPECT_EQ(main.List->item(0)->text(), "Frame1=10");
-    EXPECT_EQ(main.List->item(2)->text(), "Frame3=10");
-    const TFramePicture* first = main.FrameImage(0);
+    EXPECT_EQ(main.frames().lineText(0), "Frame1=10");
+    EXPECT_EQ(main.frames().lineText(2), "Frame3=10");
+    const FrameRecord* first = main.FrameImage(0);
     ASSERT_NE(first, nullptr);
     const QImage hat(QDir(QStringLiteral(ZOETRA_SAMPLE_DIR)).filePath("hat.png"));
     EXPECT_EQ(main.FrameWidth, hat.width());
     EXPECT_EQ(main.FrameHeight, hat.height());
+    main.ScrollBoxSource->setZoom(TFrameStrip::kOwnSize);
     for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(main.FrameImage(i)->picture().width(), main.FrameWidth);
-        EXPECT_EQ(main.FrameImage(i)->pos(), QPoint(i * (main.FrameWidth + 5), 0));
+        EXPECT_EQ(main.frames().picture(i).width(), main.FrameWidth);
+        EXPECT_EQ(stripFramePos(main, i), QPoint(i * (main.FrameWidth + 5), 0));
     }
+    main.ScrollBoxSource->setZoom(100);
 
     // The frames page shows the lines; a click on the second picture makes it current.
     main.velTabBar1->setActiveSection(main.velTabSection1);
-    QTest::mouseClick(main.FrameImage(1), Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(main.List->currentRow(), 1);
+    clickStripFrame(main, 1, QPoint(4, 4));
+    EXPECT_EQ(main.frames().currentIndex(), 1);
     EXPECT_EQ(main.FramePointer->text(), "Frame2=10");
     EXPECT_TRUE(main.FramePointer->isVisible());
     saveScreenshot(&main, "main-window-frames.png");
 
     // The reduction window on the second frame.
     TPainterReduceF& reduce = *windows->PainterReduceF;
-    reduce.setSourcePicture(main.FrameImage(1)->picture());
+    reduce.setSourcePicture(main.frames().picture(1));
     reduce.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reduce));
     EXPECT_FALSE(reduce.ImageBitmap->pixmap().isNull());
@@ -143,8 +146,8 @@ TEST(PersonsSession, AddsPicturesCreatesSavesAndReopensTheAnimation)
     QTest::mouseClick(main.btnopen, Qt::LeftButton);
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     ASSERT_EQ(main.frameCount(), 3);
-    EXPECT_EQ(main.List->item(0)->text(), "Frame1=10");
-    EXPECT_EQ(main.FrameImage(2)->picture().width(), main.FrameWidth);
+    EXPECT_EQ(main.frames().lineText(0), "Frame1=10");
+    EXPECT_EQ(main.frames().picture(2).width(), main.FrameWidth);
     EXPECT_EQ(main.previewState(), PreviewState::Animating); // the preview keeps what it showed
 }
 

@@ -1,3 +1,4 @@
+#include "editor/frames/frame_document.h"
 #include "editor/main_window.h"
 #include "editor/settings_path.h"
 
@@ -77,7 +78,8 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheFileIsCreatedAtDestruction)
     const QByteArray expected = "[Window]\nState=0\nLeft=127\nTop=79\nWidth=618\nHeight=" +
                                 QByteArray::number(bounds.height()) + "\n\n[Directories]\nFrames=" + exe.toUtf8() +
                                 "\nOpen=" + exe.toUtf8() + "\nSave=" + exe.toUtf8() +
-                                "\n\n[Frames]\nCount=10\nWidth=120\nHeight=60\nDelay=10\n";
+                                "\n\n[Frames]\nCount=10\nWidth=120\nHeight=60\nDelay=10\n"
+                                "\n[Memory]\nFramesMiB=1024\nUndoMiB=512\n";
     EXPECT_EQ(readSettings(), expected);
     EXPECT_TRUE(messages_.empty());
 }
@@ -107,6 +109,31 @@ TEST_F(SettingsTest, CountAndDelayAreClampedOnReadingWidthAndHeightAreNot)
         EXPECT_EQ(window->DefaultDelay, c.defaultDelay);
         EXPECT_EQ(window->NewFrameWidth, c.newWidth);
         EXPECT_EQ(window->NewFrameHeight, c.newHeight);
+    }
+}
+
+// The memory budgets of the frame store and of the undo history, in MiB: read into the frame
+// document, kept within 16 MiB..1 TiB, written back.
+TEST_F(SettingsTest, MemoryBudgetsGoToTheFrameDocumentWithinTheirRange)
+{
+    const struct {
+        const char* frames;
+        const char* undo;
+        std::int64_t framesMiB;
+        std::int64_t undoMiB;
+    } cases[] = {
+        {"300", "40", 300, 40}, {"1", "0", 16, 16}, {"99999999", "-5", 1 << 20, 16}, {"x", "", 1024, 512},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frames) + " " + c.undo);
+        writeSettings(QByteArray("[Memory]\nFramesMiB=") + c.frames + "\nUndoMiB=" + c.undo + "\n");
+        {
+            auto window = open();
+            EXPECT_EQ(window->frames().store().options().memoryBudget, c.framesMiB << 20);
+            EXPECT_EQ(window->frames().historyBudget(), c.undoMiB << 20);
+        }
+        EXPECT_TRUE(readSettings().contains("[Memory]\nFramesMiB=" + QByteArray::number(c.framesMiB) +
+                                            "\nUndoMiB=" + QByteArray::number(c.undoMiB) + "\n"));
     }
 }
 

@@ -4,16 +4,17 @@
 
 #include "editor/editor_messages.h"
 #include "editor/frame_list_box.h"
-#include "editor/frame_picture.h"
+#include "editor/frame_strip.h"
+#include "editor/frames/frame_document.h"
 #include "editor/templates_window.h"
 #include "editor/wizards/wizard_messages.h"
 #include "platform/bitmap.h"
+#include "tests/support/frame_strip_probe.h"
 #include "tests/support/scripted_main_window_test.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -39,9 +40,9 @@ protected:
     {
         for (TColor c : colours)
             window_->Append(solid(w, h, c));
-        window_->List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        window_->frames().setCurrentIndex(0);
     }
-    TColor framePixel(int index, int x = 0, int y = 0) { return window_->FrameImage(index)->picture().pixel(x, y); }
+    TColor framePixel(int index, int x = 0, int y = 0) { return window_->frames().picture(index).pixel(x, y); }
 };
 
 TEST_F(WizardWindowTest, MenuItemRunsTheWizardPreviewsAndInsertsBetweenTheTwoFrames)
@@ -65,9 +66,9 @@ TEST_F(WizardWindowTest, MenuItemRunsTheWizardPreviewsAndInsertsBetweenTheTwoFra
     EXPECT_EQ(framePixel(1, 19), clRed);
     EXPECT_EQ(framePixel(4, 19), clBlue);
     EXPECT_EQ(framePixel(5), clBlue);
-    EXPECT_EQ(window_->List->currentRow(), 4); // the last inserted frame
+    EXPECT_EQ(window_->frames().currentIndex(), 4); // the last inserted frame
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(window_->List->item(i)->isSelected(), i >= 1 && i <= 4) << i;
+        EXPECT_EQ(window_->frames().isSelected(i), i >= 1 && i <= 4) << i;
     // The frames stay for another insertion.
     EXPECT_EQ(window_->wizlist.size(), 4u);
 }
@@ -78,7 +79,7 @@ TEST_F(WizardWindowTest, OnTheLastFrameTransitionsSaySoAndTheOtherWizardsRun)
     window_->WizardFrameCount = 4;
     window_->RunWizard(0);
     ASSERT_EQ(window_->wizlist.size(), 4u);
-    window_->List->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    window_->frames().setCurrentIndex(1);
     warnings_.clear();
     // A transition needs the frame after the current one: said, and the frames made before stay.
     window_->RunWizard(0);
@@ -93,7 +94,7 @@ TEST_F(WizardWindowTest, OnTheLastFrameTransitionsSaySoAndTheOtherWizardsRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.clear();
-        window_->List->setCurrentRow(window_->frameCount() - 1, QItemSelectionModel::NoUpdate);
+        window_->frames().setCurrentIndex(window_->frameCount() - 1);
         const int before = window_->frameCount();
         window_->RunWizard(c.number);
         EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
@@ -115,7 +116,7 @@ TEST_F(WizardWindowTest, ClearingTheFramesDropsWizardFramesOfTheOldSize)
     // Frames of another size made after deleting every frame are not mixed with them either.
     makeFrames({clRed, clBlue});
     window_->RunWizard(3);
-    window_->List->selectAll();
+    window_->frames().selectAll();
     window_->Delete1Click();
     makeFrames({clRed}, 30, 30);
     window_->InsertWizardFrames();
@@ -238,9 +239,8 @@ TEST_F(WizardWindowTest, FontDialogSetsFaceSizeAndStyleButKeepsTheColour)
 TEST_F(WizardWindowTest, MarkPositionIsWhereThePopupOpenedOnAFramePicture)
 {
     makeFrames({clRed, clBlue});
-    TFramePicture* picture = window_->FrameImage(1);
-    const QPoint global = picture->mapToGlobal(QPoint(7, 3));
-    emit picture->contextMenu(picture, global);
+    window_->ScrollBoxSource->setZoom(TFrameStrip::kOwnSize);
+    popupOnStripFrame(*window_, 1, QPoint(7, 3));
     window_->framepop->hide();
     window_->MarkTextPosition1->trigger();
     EXPECT_EQ(window_->MarkPosition, (Point{7, 3}));
@@ -263,7 +263,7 @@ TEST_F(WizardWindowTest, FrameCommandsChangeTheCurrentFrameOnly)
     window_->ClearFrames();
     window_->Append(first);
     window_->Append(solid(3, 1, clBlack));
-    window_->List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    window_->frames().setCurrentIndex(0);
     window_->Left1->trigger();
     EXPECT_EQ(framePixel(0, 0), clLime);
     EXPECT_EQ(framePixel(0, 2), clRed);
@@ -283,11 +283,11 @@ TEST_F(WizardWindowTest, OverlayDrawsTheNextFrameOverTheCurrentAndNothingOnTheLa
     EXPECT_EQ(framePixel(0, 0, 0), clWhite);
     EXPECT_EQ(framePixel(0, 1, 0), clBlack);
     EXPECT_EQ(framePixel(1, 0, 0), clBlack);
-    window_->List->setCurrentRow(1, QItemSelectionModel::NoUpdate);
-    const Bitmap last = window_->FrameImage(1)->picture();
+    window_->frames().setCurrentIndex(1);
+    const Bitmap last = window_->frames().picture(1);
     window_->N50Opaque1->trigger();
     window_->N25Opaque1->trigger();
-    EXPECT_TRUE(window_->FrameImage(1)->picture().samePixels(last));
+    EXPECT_TRUE(window_->frames().picture(1).samePixels(last));
 }
 
 TEST_F(WizardWindowTest, RotationAngleTakesAnyIntegerAndNinetyForANonNumber)
@@ -304,7 +304,7 @@ TEST_F(WizardWindowTest, SaveAsWritesABmpFileWhateverTheChosenExtension)
 {
     makeFrames({clRed, clBlue});
     chosenFile_ = dir_.filePath("frame.png");
-    window_->List->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    window_->frames().setCurrentIndex(1);
     emit window_->List->customContextMenuRequested(QPoint(2, 2));
     window_->framepop->hide();
     window_->SaveAs2->trigger();

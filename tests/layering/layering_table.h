@@ -3,7 +3,7 @@
 // headers it may include and whose libraries it may link, and whether it may use Qt Widgets.
 //
 // Dependencies point one way: platform <- the widget-free libraries (gif, color, effects, shapes)
-// <- shared logic without widgets (editor/assembly, editor/wizards, editor/frame_operations,
+// <- shared logic without widgets (editor/assembly, editor/wizards, editor/frame_operations, editor/frames,
 // video/conversion, explorer/model, draw/model) <- the windows and tools (app, editor, draw,
 // explorer, video, color/window, cli). A row names only the folders a folder uses directly; what
 // those may use is allowed too (the table is read with its transitive closure), so a row never
@@ -37,6 +37,7 @@ inline const std::vector<FolderRule>& layeringTable()
         {"editor/assembly", false, {"gif", "color"}},
         {"editor/wizards", false, {"effects"}},
         {"editor/frame_operations", false, {"effects"}},
+        {"editor/frames", false, {"editor/frame_operations", "editor/assembly"}},
         {"video/conversion", false, {"editor/assembly"}},
         {"explorer/model", false, {"gif"}},
         {"draw/model", false, {"platform"}},
@@ -55,13 +56,14 @@ inline const std::vector<FolderRule>& layeringTable()
         {"effects/window", true, {"effects/model", "widgets"}},
         {"explorer", true, {"explorer/model"}},
         {"editor", true,
-         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "color/window", "widgets",
+         {"editor/controls", "editor/assembly", "editor/wizards", "editor/frame_operations", "editor/frames",
+          "color/window", "widgets",
           "draw/window", "effects/window"}},
         // The converter windows show animations in the shared preview control.
         {"video", true, {"video/conversion", "widgets"}},
         {"app", true, {"editor", "explorer", "video"}},
         {"cli", false,
-         {"editor/assembly", "editor/wizards", "editor/frame_operations", "explorer/model", "video/conversion",
+         {"editor/assembly", "editor/wizards", "editor/frame_operations", "editor/frames", "explorer/model", "video/conversion",
           "shapes", "effects", "effects/model"}},
     };
     return table;

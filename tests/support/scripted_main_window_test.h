@@ -4,7 +4,8 @@
 // browser always opens, input boxes take the queued answers (each prompt recorded as
 // "title|prompt|initial"; with no answer queued an input box is cancelled and returns its
 // initial text), a modal window is handed to modal_, which answers it (Cancel when unset), and a
-// file dialog records its default suffix and filters and returns chosenFile_ (empty: cancelled).
+// file dialog records its default suffix and filters and returns chosenFile_ (empty: cancelled);
+// progress of long work is recorded in progress_ and cancelled at step cancelAtStep_.
 
 #include "editor/main_window.h"
 
@@ -49,6 +50,10 @@ protected:
             dialogFilters_ = dialog->nameFilters();
             return chosenFile_;
         };
+        hooks.progress = [this](const QString& what, int done, int total) {
+            progress_.push_back(what + "|" + QString::number(done) + "/" + QString::number(total));
+            return cancelAtStep_ <= 0 || done < cancelAtStep_;
+        };
         return hooks;
     }
 
@@ -78,6 +83,10 @@ protected:
     QStringList warnings_;
     std::function<int(QDialog*)> modal_;
     QString chosenFile_;
+    // Progress of long work, one "what|done/total" a step; the step cancelAtStep_ (above 0)
+    // cancels the work.
+    QStringList progress_;
+    int cancelAtStep_ = 0;
     QString dialogSuffix_;
     QStringList dialogFilters_;
 };
