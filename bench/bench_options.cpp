@@ -17,8 +17,11 @@ const char* const benchUsage =
     "                   at 640 x 480), shapes (a rectangle with each gradient fill at\n"
     "                   8192 x 8192, one core), explorer (the GIF Explorer opening an\n"
     "                   animation until its tree shows), video (video to GIF beside\n"
-    "                   FFmpeg's palettegen and paletteuse) or frames (the frame store's\n"
-    "                   codecs, opening an animation into the editor's frame document)\n";
+    "                   FFmpeg's palettegen and paletteuse), frames (the frame store's\n"
+    "                   codecs, opening an animation into the editor's frame document) or\n"
+    "                   long (a minute of 1080p recording through video2gif, info, render,\n"
+    "                   optimize, assemble and explore: time and peak memory of each; run\n"
+    "                   only when asked for, it takes long)\n";
 
 int BenchOptions::reps(int fullDefault) const
 {
@@ -60,9 +63,9 @@ BenchOptions parseOptions(int argc, char** argv)
             if (options.only != "gif" && options.only != "reduction" && options.only != "assembly" &&
                 options.only != "palette" && options.only != "tables" && options.only != "effects" &&
                 options.only != "wizards" && options.only != "shapes" && options.only != "explorer" &&
-                options.only != "video" && options.only != "frames")
-                throw std::invalid_argument(
-                    "--only needs gif, reduction, assembly, palette, tables, effects, wizards, shapes, explorer, video or frames");
+                options.only != "video" && options.only != "frames" && options.only != "long")
+                throw std::invalid_argument("--only needs gif, reduction, assembly, palette, tables, effects, wizards, "
+                                            "shapes, explorer, video, frames or long");
         } else if (arg == "--help" || arg == "-h")
             options.help = true;
         else

@@ -33,6 +33,9 @@ void runExplorerBenchmarks(const BenchOptions& options, FigureTable& table);
 void runVideoBenchmarks(const BenchOptions& options, FigureTable& table);
 // The frame store's codecs and opening an animation into the editor's frame document.
 void runFrameStoreBenchmarks(const BenchOptions& options, FigureTable& table);
+// A minute of 1080p recording through every command that reads a GIF: peak memory and time of
+// each process. Only with --only long (it takes long and needs a few GB of disk).
+void runLongAnimationBenchmarks(const BenchOptions& options, FigureTable& table);
 
 // One assembly of opaque frames (delay 10) into a GIF file in memory, timed from the first
 // reduction to the written file, with the heap it took beyond what was in use before.

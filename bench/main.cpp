@@ -100,6 +100,8 @@ int main(int argc, char** argv)
             runVideoBenchmarks(options, table);
         if (options.only.empty() || options.only == "frames")
             runFrameStoreBenchmarks(options, table);
+        if (options.only == "long")
+            runLongAnimationBenchmarks(options, table);
     } catch (const std::exception& e) {
         std::cerr << "zoetra-bench: error: " << e.what() << "\n";
         return 1;

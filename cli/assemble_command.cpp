@@ -7,14 +7,16 @@
 #include "cli/reduction_method_names.h"
 #include "color/reduction_types.h"
 #include "editor/assembly/animation_assembly.h"
-#include "gif/gif_frame_reduction.h"
 #include "editor/assembly/frame_source.h"
+#include "editor/assembly/picture_file_frames.h"
+#include "gif/gif_frame_reduction.h"
 #include "gif/gif_image.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,25 +56,18 @@ int runAssemble(const CliArguments& arguments)
         throw CliUsageError("expected at least one picture file");
 
     // The frames: the first picture fixes the frame size; the others are fitted into it. A GIF
-    // gives every frame its animation shows, with the delays of its images.
-    std::vector<SourceFrame> pictures;
+    // gives every frame its animation shows, with the delays of its images. They are made as the
+    // assembly reads them, so that a long GIF never lies decoded in memory.
+    std::vector<std::filesystem::path> paths;
     for (const std::string& file : files) {
-        std::vector<std::string> warnings;
-        std::optional<std::vector<SourceFrame>> loaded =
-            loadFrameImages(file, [&](const std::string& message) { warnings.push_back(message); });
-        if (!loaded)
+        if (!isFramePictureFile(file))
             throw Exception(fileErrorText(file, "pictures are .bmp, .gif, .jpg, .jpeg, .ico, .png or .webp files"));
-        printReadWarnings(file, warnings);
-        for (SourceFrame& frame : *loaded) {
-            if (!pictures.empty())
-                fitToFrame(frame.picture, pictures.front().picture.width(), pictures.front().picture.height());
-            pictures.push_back(std::move(frame));
-        }
+        paths.emplace_back(file);
     }
-    std::vector<AssemblyFrame> frames;
-    for (const SourceFrame& picture : pictures)
-        frames.push_back(
-            AssemblyFrame{&picture.picture, transparent, delay ? int(*delay) : picture.delay < 0 ? 10 : picture.delay});
+    PictureFileFrames frames(paths, transparent, delay ? std::optional<int>(int(*delay)) : std::nullopt,
+                             [](const std::filesystem::path& file, const std::string& message) {
+                                 printReadWarnings(file.string(), {message});
+                             });
 
     AssemblyOptions options;
     options.loopCount = loop;
@@ -88,10 +83,12 @@ int runAssemble(const CliArguments& arguments)
     TGIFImage gif;
     Bitmap work;
     assembleAnimation(gif, frames, options, work);
-    MemoryStream data;
-    gif.SaveToStream(data);
-    writeFileAtomically(*output, data.memory(), std::size_t(data.size()));
-    std::printf("%s: %lld bytes, %zu frames\n", output->c_str(), static_cast<long long>(data.size()), frames.size());
+    // Written frame by frame into the temporary file that replaces OUT.
+    FileStream out(*output, FileStream::Mode::Write);
+    gif.SaveToStream(out);
+    const std::int64_t bytes = out.size();
+    out.commit();
+    std::printf("%s: %lld bytes, %d frames\n", output->c_str(), static_cast<long long>(bytes), frames.frameCount());
     return 0;
 }
 

@@ -27,7 +27,8 @@ QImage frameImage(TGIFSubImage& frame)
     const std::uint8_t* table = map.Data();
     const int count = map.Count();
     const int transparentIndex = frame.TransparentIndex();
-    const std::uint8_t* pixels = frame.Data().data();
+    const TGIFPixels view = frame.ReadPixels();
+    const std::uint8_t* pixels = view.data();
     for (int y = 0; y < frame.Height(); ++y) {
         std::uint8_t* row = out.scanLine(y);
         for (int x = 0; x < frame.Width(); ++x) {

@@ -9,13 +9,6 @@
 
 #include <cstdio>
 
-TGIFLoadResult readGif(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    MemoryStream stream(bytes);
-    TGIFLoadResult read = LoadGIF(stream);
-    printReadWarnings(path, read.Warnings);
-    return read;
-}
 
 void printReadWarnings(const std::string& path, const std::vector<std::string>& warnings)
 {
@@ -26,7 +19,9 @@ void printReadWarnings(const std::string& path, const std::vector<std::string>& 
 
 TGIFLoadResult readGifFile(const std::string& path)
 {
-    return readGif(path, readFileBytes(path));
+    TGIFLoadResult read = LoadGIFFile(path);
+    printReadWarnings(path, read.Warnings);
+    return read;
 }
 
 std::string readErrorText(const std::string& path, const std::string& error) { return fileErrorText(path, error); }

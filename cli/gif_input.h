@@ -15,11 +15,9 @@
 // what standard output holds so far).
 void printReadWarnings(const std::string& path, const std::vector<std::string>& warnings);
 
-// The GIF in bytes (the contents of the file path) read with its warnings printed. A read error
-// is returned in Error (as the library words it) with the images read before it, for the
-// subcommands that still show them.
-TGIFLoadResult readGif(const std::string& path, const std::vector<std::uint8_t>& bytes);
-// The same for the file path; errors of the file itself pass on.
+// The GIF file path read with its warnings printed. A read error is returned in Error (as the
+// library words it) with the images read before it, for the subcommands that still show them;
+// errors of the file itself pass on.
 TGIFLoadResult readGifFile(const std::string& path);
 
 // The read error of the file path as the tool reports it: "Cannot read the file "FILE": ERROR".

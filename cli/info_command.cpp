@@ -61,8 +61,11 @@ std::string lines(const std::vector<std::string>& text, bool json)
 
 // The version text of the file: the three bytes after the signature "GIF" (at offset 0, or 4
 // when other data stands in front of it). Empty when there is no signature.
-std::string versionOf(const std::vector<std::uint8_t>& bytes)
+std::string versionOf(const std::string& path)
 {
+    std::vector<std::uint8_t> bytes(10);
+    FileStream file(path, FileStream::Mode::Read);
+    bytes.resize(std::size_t(file.read(bytes.data(), std::int64_t(bytes.size()))));
     for (std::size_t offset : {std::size_t(0), std::size_t(4)}) {
         if (bytes.size() < offset + 6)
             continue;
@@ -130,9 +133,9 @@ int runInfo(const CliArguments& arguments)
     const bool json = arguments.has("--json");
     const std::string& path = arguments.onlyOperand("FILE");
 
-    const std::vector<std::uint8_t> bytes = readFileBytes(path);
     // The warnings go to standard error as for every subcommand, and into the listing.
-    const TGIFLoadResult read = readGif(path, bytes);
+    const TGIFLoadResult read = readGifFile(path);
+    const std::string version = versionOf(path);
     const TGIFImage& image = *read.Image;
     const std::vector<std::string>& warnings = read.Warnings;
     const std::string& error = read.Error;
@@ -142,7 +145,7 @@ int runInfo(const CliArguments& arguments)
     if (json) {
         std::printf("{\n  \"version\": %s,\n  \"width\": %d,\n  \"height\": %d,\n  \"packed_fields\": %d,\n"
                     "  \"background_index\": %d,\n  \"aspect_ratio\": %d,\n  \"global_colors\": %d,\n  \"images\": [",
-                    jsonString(versionOf(bytes)).c_str(), h.ScreenWidth, h.ScreenHeight, h.PackedFields,
+                    jsonString(version).c_str(), h.ScreenWidth, h.ScreenHeight, h.PackedFields,
                     h.BackgroundIndex, h.AspectRatio, h.ColorMap().Count());
         for (int i = 0; i < frames.Count(); ++i) {
             const TGIFSubImage& f = frames.Items(i);
@@ -159,7 +162,7 @@ int runInfo(const CliArguments& arguments)
             std::printf("%s%s", i ? ", " : "", jsonString(warnings[i]).c_str());
         std::printf("],\n  \"error\": %s\n}\n", error.empty() ? "null" : jsonString(error).c_str());
     } else {
-        std::printf("version: %s\n", versionOf(bytes).c_str());
+        std::printf("version: %s\n", version.c_str());
         std::printf("logical screen: width %d, height %d, packed fields 0x%02X, background index %d, aspect ratio %d\n",
                     h.ScreenWidth, h.ScreenHeight, h.PackedFields, h.BackgroundIndex, h.AspectRatio);
         std::printf("global colors: %d\n", h.ColorMap().Count());

@@ -11,6 +11,7 @@
 #include "platform/stream.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,25 +29,34 @@ int runOptimize(const CliArguments& arguments)
     if (files.size() != 2)
         throw CliUsageError("expected FILE and OUT");
     refuseOutputAmongInputs({files[0]}, files[1]);
-    const std::vector<std::uint8_t> bytes = readFileBytes(files[0]);
-    const std::unique_ptr<TGIFImage> gif = drawableImage(files[0], readGif(files[0], bytes));
+    const std::unique_ptr<TGIFImage> gif = drawableImage(files[0], readGifFile(files[0]));
+    const auto before = static_cast<unsigned long long>(std::filesystem::file_size(files[0]));
     TGIFImage& image = *gif;
     image.MergeColorMaps();
     image.Optimize(steps, rdNone, dtNearest, 8);
     if (image.GetEmpty())
         throw Exception(cliText(climsg::NothingVisibleLeft, quotedFileName(files[0]).c_str()));
-    MemoryStream out;
-    image.SaveToStream(out);
-    const std::size_t optimized = std::size_t(out.size());
-    if (optimized < bytes.size()) {
-        writeFileAtomically(files[1], out.memory(), optimized);
-        std::printf("before: %zu bytes\nafter: %zu bytes\n", bytes.size(), optimized);
-        return 0;
+    // Written frame by frame into the temporary file that replaces OUT when it is smaller.
+    unsigned long long optimized = 0;
+    {
+        FileStream out(files[1], FileStream::Mode::Write);
+        image.SaveToStream(out);
+        optimized = static_cast<unsigned long long>(out.size());
+        if (optimized < before) {
+            out.commit();
+            std::printf("before: %llu bytes\nafter: %llu bytes\n", before, optimized);
+            return 0;
+        }
     }
     // Optimizing is meant to make the file smaller: when it would not, OUT gets FILE as it is.
-    writeFileAtomically(files[1], bytes.data(), bytes.size());
-    std::printf("before: %zu bytes\nafter: %zu bytes\nnot smaller when optimized (%zu bytes): kept the input's bytes\n",
-                bytes.size(), bytes.size(), optimized);
+    {
+        FileStream in(files[0], FileStream::Mode::Read);
+        FileStream copy(files[1], FileStream::Mode::Write);
+        copy.copyFrom(in, in.size());
+        copy.commit();
+    }
+    std::printf("before: %llu bytes\nafter: %llu bytes\nnot smaller when optimized (%llu bytes): kept the input's bytes\n",
+                before, before, optimized);
     return 0;
 }
 

@@ -40,7 +40,8 @@ QImage framePicture(TGIFSubImage& frame)
     if (transparent >= 0 && transparent < 256)
         colors[transparent] = qRgba(0, 0, 0, 0);
     QImage picture(frame.Width(), frame.Height(), QImage::Format_ARGB32);
-    const std::uint8_t* in = frame.Data().data();
+    const TGIFPixels pixels = frame.ReadPixels();
+    const std::uint8_t* in = pixels.data();
     for (int y = 0; y < frame.Height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < frame.Width(); ++x)
@@ -135,7 +136,7 @@ void TFrameView::mouseMoveEvent(QMouseEvent* event)
         onColorInfo(-1, 0);
         return;
     }
-    const int index = frame_->Data()[std::size_t(p.y) * std::size_t(frame_->Width()) + std::size_t(p.x)];
+    const int index = frame_->PixelAt(p.x, p.y);
     TGIFColorMap& table = frame_->ActiveColorMap();
     const std::uint8_t* rgb = table.Data();
     const int c = index < table.Count() ? index : 0;

@@ -8,6 +8,7 @@
 #include "gif/gif_sub_image.h"
 #include "platform/stream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,7 +28,8 @@ std::vector<const TGIFSubImage*> framesWithPixels(const TGIFImage& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Frames of millions of pixels only make each run slow; the limit checks are the same.
+    // Frames of millions of pixels only make each run slow; the limit checks are the same. A
+    // small budget of decoded frames makes frames decode again from their coded data too.
     GIFLimits().MaxFramePixels = std::int64_t(1) << 20;
     GIFLimits().MaxImagePixels = std::int64_t(1) << 22;
     return 0;
@@ -59,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto after = framesWithPixels(again);
     if (before.size() != after.size())
         std::abort();
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i]->Data() != after[i]->Data() || before[i]->Width() != after[i]->Width() ||
-            before[i]->Height() != after[i]->Height())
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const TGIFPixels pixelsBefore = before[i]->ReadPixels();
+        const TGIFPixels pixelsAfter = after[i]->ReadPixels();
+        if (!std::equal(pixelsBefore.begin(), pixelsBefore.end(), pixelsAfter.begin(), pixelsAfter.end()) ||
+            before[i]->Width() != after[i]->Width() || before[i]->Height() != after[i]->Height())
             std::abort();
+    }
     return 0;
 }

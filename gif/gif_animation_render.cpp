@@ -19,10 +19,17 @@ TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background)
     return result;
 }
 
+int RenderedFrameCount(const TGIFImage& image)
+{
+    if (image.GetEmpty() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return 0;
+    return image.Images().Count();
+}
+
 TGIFAnimationRender RenderAnimation(TGIFImage& image, TColor background, const TGIFFrameShown& shown)
 {
     TGIFAnimationRender result;
-    if (image.GetEmpty() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    if (RenderedFrameCount(image) == 0)
         return result;
     CheckScreenSize(image.GetWidth(), image.GetHeight());
     const TColor fill = background == clNone ? TGIFFrameCompositor::ChooseBackground(image) : background;

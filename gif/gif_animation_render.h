@@ -34,6 +34,9 @@ struct TGIFAnimationRender {
 // away. Returning false ends the pass there.
 using TGIFFrameShown = std::function<bool(TGIFRenderedFrame& frame)>;
 
+// The frames RenderAnimation hands on: one for every image, none when the logical screen is empty.
+int RenderedFrameCount(const TGIFImage& image);
+
 // One pass over the frames as a threaded painter with poTransparent plays it onto a canvas of
 // the logical screen's size filled with background (clNone: the colour the painter chooses).
 // A frame without pixels (zero-sized, or its image data missing) shows the screen unchanged for

@@ -67,7 +67,7 @@ Palette blackAndWhite()
 
 // Frames from bitmaps -------------------------------------------------------------------------
 
-void TGIFSubImage::importBitmap(const ::Bitmap& source)
+void TGIFSubImage::importBitmap(const ::Bitmap& source, std::uint8_t* data)
 {
     TGIFImage* image = Image();
     const int height = source.height();
@@ -80,7 +80,7 @@ void TGIFSubImage::importBitmap(const ::Bitmap& source)
     case pf8bit:
         colorMap_.ImportDIBColors(source);
         for (int y = 0; y < height; ++y) {
-            std::copy_n(source.scanLine(y), width, data_.data() + std::size_t(y) * width);
+            std::copy_n(source.scanLine(y), width, data + std::size_t(y) * width);
             report(y);
         }
         break;
@@ -88,7 +88,7 @@ void TGIFSubImage::importBitmap(const ::Bitmap& source)
         colorMap_.ImportPalette(source.palette());
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = source.scanLine(y);
-            std::uint8_t* out = data_.data() + std::size_t(y) * width;
+            std::uint8_t* out = data + std::size_t(y) * width;
             for (int x = 0; x < width; ++x)
                 out[x] = (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
             report(y);
@@ -98,7 +98,7 @@ void TGIFSubImage::importBitmap(const ::Bitmap& source)
         colorMap_.ImportPalette(source.palette());
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = source.scanLine(y);
-            std::uint8_t* out = data_.data() + std::size_t(y) * width;
+            std::uint8_t* out = data + std::size_t(y) * width;
             for (int x = 0; x < width; ++x)
                 out[x] = (row[x / 8] >> (7 - (x & 7))) & 1;
             report(y);
@@ -114,7 +114,7 @@ void TGIFSubImage::importBitmap(const ::Bitmap& source)
         colorMap_.Clear();
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = source.scanLine(y);
-            std::uint8_t* out = data_.data() + std::size_t(y) * width;
+            std::uint8_t* out = data + std::size_t(y) * width;
             for (int x = 0; x < width; ++x) {
                 const TColor c = rgbColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
                 int hit = -1;
@@ -170,8 +170,12 @@ void TGIFSubImage::Assign(const ::Bitmap& source)
     if (image)
         image->Progress(ProgressStage::Starting, 0, false, gifmsg::Converting);
     try {
-        importBitmap(*picture);
+        {
+            const TGIFPixelEdit pixels = EditPixels();
+            importBitmap(*picture, pixels.data());
+        }
         bitmap_ = std::move(picture);
+        recount(true);
         if (source.transparent())
             ApplyMask(transparencyMask(source));
     } catch (...) {
@@ -237,11 +241,12 @@ void TGIFSubImage::ApplyMask(const ::Bitmap& mask)
         return;
     // A full table gives up its least used colour to make room: the transparent colour must
     // have an entry of its own, or opaque pixels sharing its index would vanish with it.
+    const TGIFPixelEdit pixels = EditPixels();
     if (colorMap_.Count() >= TGIFColorMap::MaxColors)
-        freeLeastUsedColor(masked);
+        freeLeastUsedColor(masked, pixels.data());
     const int index = colorMap_.Add(clBlack);
     for (std::size_t position : masked)
-        data_[position] = std::uint8_t(index);
+        pixels[position] = std::uint8_t(index);
     auto control = std::make_unique<TGIFGraphicControlExtension>(this);
     TGIFGraphicControlExtension* gce = control.get();
     extensions_.Add(std::move(control));
@@ -252,16 +257,17 @@ void TGIFSubImage::ApplyMask(const ::Bitmap& mask)
     ResetPalette();
 }
 
-void TGIFSubImage::freeLeastUsedColor(const std::vector<std::size_t>& masked)
+void TGIFSubImage::freeLeastUsedColor(const std::vector<std::size_t>& masked, std::uint8_t* data)
 {
     const int count = colorMap_.Count();
-    std::vector<std::uint8_t> isMasked(data_.size(), 0);
+    const std::size_t size = std::size_t(width_) * height_;
+    std::vector<std::uint8_t> isMasked(size, 0);
     for (std::size_t position : masked)
         isMasked[position] = 1;
     std::vector<std::int64_t> uses(std::size_t(count), 0);
-    for (std::size_t i = 0; i < data_.size(); ++i)
-        if (!isMasked[i] && data_[i] < count)
-            ++uses[data_[i]];
+    for (std::size_t i = 0; i < size; ++i)
+        if (!isMasked[i] && data[i] < count)
+            ++uses[data[i]];
     const int dropped = int(std::min_element(uses.begin(), uses.end()) - uses.begin());
     const std::uint8_t* colors = colorMap_.Data();
     auto distance = [&](int a, int b) {
@@ -279,8 +285,8 @@ void TGIFSubImage::freeLeastUsedColor(const std::vector<std::size_t>& masked)
     for (int i = 0; i < 256; ++i)
         translation[i] = std::uint8_t(i > dropped ? i - 1 : i);
     translation[dropped] = std::uint8_t(nearest > dropped ? nearest - 1 : nearest);
-    for (std::uint8_t& pixel : data_)
-        pixel = translation[pixel];
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = translation[data[i]];
     colorMap_.Delete(dropped);
 }
 
@@ -302,10 +308,13 @@ void TGIFSubImage::render()
     try {
         const ::Palette* palette = GetPalette();
         const ::Palette copy = palette ? *palette : ::Palette();
+        const TGIFPixels pixels = ReadPixels();
+        if (pixels.size() < std::size_t(width_) * height_)
+            throw GIFException(gifmsg::DataSizeMismatch);
         if (image && image->DitherNeeded())
-            renderDithered(copy);
+            renderDithered(copy, pixels);
         else
-            renderPlain(copy);
+            renderPlain(copy, pixels);
     } catch (const EGIFAbort&) {
         bitmap_.reset();
         if (image)
@@ -317,6 +326,7 @@ void TGIFSubImage::render()
             image->Progress(ProgressStage::Ending, 0, false, gifmsg::Rendering);
         throw;
     }
+    recount(true);
     if (image) {
         const bool modified = image->paletteModified_;
         image->Progress(ProgressStage::Ending, 100, modified, gifmsg::Rendering);
@@ -355,7 +365,7 @@ struct MaskBuilder {
 
 } // namespace
 
-void TGIFSubImage::renderPlain(const ::Palette& palette)
+void TGIFSubImage::renderPlain(const ::Palette& palette, const TGIFPixels& pixels)
 {
     TGIFImage* image = Image();
     const int transparentIndex = TransparentIndex();
@@ -364,7 +374,7 @@ void TGIFSubImage::renderPlain(const ::Palette& palette)
     picture->setPalette(palette);
     std::unique_ptr<MaskBuilder> mask = buildMask ? std::make_unique<MaskBuilder>(width_, height_) : nullptr;
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* row = data_.data() + std::size_t(y) * width_;
+        const std::uint8_t* row = pixels.data() + std::size_t(y) * width_;
         std::copy_n(row, width_, picture->scanLine(y));
         if (mask)
             for (int x = 0; x < width_; ++x)
@@ -379,7 +389,7 @@ void TGIFSubImage::renderPlain(const ::Palette& palette)
     bitmap_ = std::move(picture);
 }
 
-void TGIFSubImage::renderDithered(const ::Palette& palette)
+void TGIFSubImage::renderDithered(const ::Palette& palette, const TGIFPixels& pixels)
 {
     TGIFImage* image = Image();
     const int transparentIndex = TransparentIndex();
@@ -393,7 +403,7 @@ void TGIFSubImage::renderDithered(const ::Palette& palette)
     TNetscapeColorLookup lookup;
     TFloydSteinbergDitherer ditherer(width_, lookup);
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* row = data_.data() + std::size_t(y) * width_;
+        const std::uint8_t* row = pixels.data() + std::size_t(y) * width_;
         std::uint8_t* out = picture->scanLine(y);
         std::uint8_t fill = 0;
         if (mask && count > 0) {

@@ -264,7 +264,7 @@ namespace {
 void countFramePixels(const TGIFSubImage& frame, std::vector<TUsageCount>& table)
 {
     std::int64_t counts[256] = {};
-    for (std::uint8_t p : frame.Data())
+    for (std::uint8_t p : frame.ReadPixels())
         ++counts[p];
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i].Count += counts[i];
@@ -273,8 +273,7 @@ void countFramePixels(const TGIFSubImage& frame, std::vector<TUsageCount>& table
 // Renumbers the pixels of one frame and its transparent index.
 void remapFramePixels(TGIFSubImage& frame, const std::uint8_t (&translation)[256])
 {
-    for (std::uint8_t& p : frame.Data())
-        p = translation[p];
+    frame.RemapPixels(translation);
     if (const int t = frame.TransparentIndex(); t != TGIFSubImage::NoTransparentIndex)
         frame.GraphicControl->SetTransparentColorIndex(translation[t]);
 }

@@ -57,15 +57,25 @@ void TGIFEncoder::ColorError() const
     throw GIFException(gifmsg::ColorNotInTable);
 }
 
-int BitsForPixels(const std::uint8_t* pixels, std::size_t count)
+int LargestPixel(const std::uint8_t* pixels, std::size_t count)
 {
     std::uint8_t largest = 0; // a plain loop, which the compiler vectorizes
     for (std::size_t i = 0; i < count; ++i)
         largest = std::max(largest, pixels[i]);
+    return largest;
+}
+
+int BitsForLargestPixel(int largest)
+{
     int bits = 1;
     while ((1 << bits) <= largest)
         ++bits;
     return bits;
+}
+
+int BitsForPixels(const std::uint8_t* pixels, std::size_t count)
+{
+    return BitsForLargestPixel(LargestPixel(pixels, count));
 }
 
 std::unique_ptr<TGIFEncoder> CreateEncoder(TGIFEncoding encoding)

@@ -89,3 +89,6 @@ std::unique_ptr<TGIFEncoder> CreateEncoder(TGIFEncoding encoding);
 
 // The bits per pixel that pixels need: the smallest n (at least 1) with every index below 2^n.
 int BitsForPixels(const std::uint8_t* pixels, std::size_t count);
+// The largest index of the pixels (0 for none), and the bits per pixel it needs.
+int LargestPixel(const std::uint8_t* pixels, std::size_t count);
+int BitsForLargestPixel(int largest);

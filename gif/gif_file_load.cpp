@@ -30,6 +30,8 @@ TGIFLoadResult LoadGIF(Stream& stream)
 
 TGIFLoadResult LoadGIFFile(const std::filesystem::path& path)
 {
-    MemoryStream stream(readFileBytes(path));
+    // Read from the file itself: the frames keep their coded data, and a copy of the whole file
+    // beside them would double what a long animation holds.
+    FileStream stream(path, FileStream::Mode::Read);
     return LoadGIF(stream);
 }

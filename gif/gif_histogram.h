@@ -25,8 +25,9 @@ public:
     THistogram& operator=(const THistogram&) = delete;
 
     // Counts the frame's pixels (transparent ones apart); a pixel beyond the table becomes 0
-    // with the warning "Color not in color table". A transparent frame without transparent
-    // pixels loses its transparency. Returns whether the frame shows transparent pixels.
+    // with the warning "Color not in color table" (counted as 0 here, and renumbered as 0 by
+    // MapImages). A transparent frame without transparent pixels loses its transparency.
+    // Returns whether the frame shows transparent pixels.
     bool ProcessSubImage(TGIFSubImage& frame);
     // Keeps the used entries, most used first.
     void Prune();
@@ -39,16 +40,24 @@ public:
     std::vector<THistogramEntry*>& List() { return list_; }
 
 private:
-    // The frame's pixels counted per index at once and added to the entries, usesTransparency
-    // set: true when done. False, with nothing added or set, when a pixel lies outside the table
-    // or a count would reach its limit; the pixel-by-pixel walk handles those frames.
+    // The frame's pixels counted per index at once (stray indexes as 0, with one warning) and
+    // added to the entries, usesTransparency set: true when done. False, with nothing added or
+    // set, when a count would reach its limit; the pixel-by-pixel walk handles those frames.
     bool countWhole(TGIFSubImage& frame, int transparentIndex, bool& usesTransparency);
-    // The pixel-by-pixel count: stray indexes become 0 (with one warning per frame) and counting
-    // stops at a count's limit. Returns whether the frame shows its transparent index.
+    // The pixel-by-pixel count: stray indexes become 0 in the frame (with one warning per frame)
+    // and counting stops at a count's limit. Returns whether the frame shows its transparent
+    // index.
     bool countEachPixel(TGIFSubImage& frame, int transparentIndex);
     TGIFColorMap* map_;
     int count_;
     std::vector<TGIFSubImage*> images_;
+    // For each frame counted: the transparent index it had when counted, and whether it showed
+    // stray indexes (which MapImages renumbers as index 0).
+    struct Counted {
+        int transparentIndex;
+        bool strays;
+    };
+    std::vector<Counted> counted_;
     std::vector<THistogramEntry> entries_;
     std::vector<THistogramEntry*> list_;
 };

@@ -1,5 +1,7 @@
 #include "gif/gif_image.h"
 
+#include "gif/gif_coded_store.h"
+#include "gif/gif_limits.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_painter.h"
 #include "gif/gif_sub_image.h"
@@ -9,8 +11,12 @@
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <new>
 
-TGIFImage::TGIFImage() : images_(this), header_(std::make_unique<TGIFHeader>(this))
+TGIFImage::TGIFImage()
+    : frameCache_(GIFLimits().MaxImagePixels),
+      codedStore_(std::make_shared<TGIFCodedStore>(GIFLimits().MaxCodedBytes)), images_(this),
+      header_(std::make_unique<TGIFHeader>(this))
 {
     const TGIFDefaults& d = GIFDefaults();
     PaintOptions = d.PaintOptions;
@@ -212,7 +218,10 @@ void TGIFImage::LoadFromStream(Stream& stream)
     try {
         Clear();
         const std::int64_t start = stream.position();
-        pixelsRead_ = 0;
+        struct ReleaseBuffer {
+            std::vector<std::uint8_t>& buffer;
+            ~ReleaseBuffer() { std::vector<std::uint8_t>().swap(buffer); }
+        } release{readBuffer_};
         try {
             header_->LoadFromStream(stream);
             images_.LoadFromStream(stream, this);
@@ -227,6 +236,16 @@ void TGIFImage::LoadFromStream(Stream& stream)
         throw;
     }
     Progress(ProgressStage::Ending, 100, false, gifmsg::Loading);
+}
+
+std::uint8_t* TGIFImage::readBuffer(std::size_t size, std::uint8_t fill)
+{
+    try {
+        readBuffer_.assign(size, fill);
+    } catch (const std::bad_alloc&) {
+        throw GIFException(gifmsg::FrameTooLarge);
+    }
+    return readBuffer_.data();
 }
 
 void TGIFImage::SaveToStream(Stream& stream) const

@@ -2,6 +2,7 @@
 // TGIFImage: a whole GIF file in memory, a graphic of the platform.
 
 #include "gif/gif_defaults.h"
+#include "gif/gif_frame_cache.h"
 #include "gif/gif_header.h"
 #include "gif/gif_image_list.h"
 #include "gif/gif_types.h"
@@ -17,6 +18,7 @@ class Bitmap;
 class Canvas;
 class Palette;
 class TGIFPainter;
+class TGIFCodedStore;
 class TGIFPainterClock;
 class TGIFSubImage;
 
@@ -42,7 +44,9 @@ public:
     std::unique_ptr<Graphic> clone() const override;
 
     // Reads a GIF stream. On an error the stream goes back to where reading began, the frames
-    // read completely stay in the image and the error passes on.
+    // read completely stay in the image and the error passes on. Every frame's image data is
+    // decoded while it is read, so every warning and error is reported here; the frames keep it
+    // coded and hold decoded pixels only while the FrameCache has room.
     void LoadFromStream(Stream& stream);
     // Writes the image as a GIF stream ("Unsupported GIF version" without frames).
     void SaveToStream(Stream& stream) const;
@@ -121,6 +125,14 @@ public:
     // Replaces the cached palette (null: none) and drops the cached picture.
     void SetPalette(std::unique_ptr<Palette> palette);
 
+    // The frames' decoded pixels and pictures held in memory, within the budget
+    // GIFLimits().MaxImagePixels gives a new image (gif_frame_cache.h).
+    TGIFFrameCache& FrameCache() { return frameCache_; }
+    const TGIFFrameCache& FrameCache() const { return frameCache_; }
+    // Where the frames' coded data goes: memory up to GIFLimits().MaxCodedBytes, then a
+    // temporary file (gif_coded_store.h).
+    const std::shared_ptr<TGIFCodedStore>& CodedStore() const { return codedStore_; }
+
     TGIFImageList& Images() { return images_; }
     const TGIFImageList& Images() const { return images_; }
     TGIFHeader& Header() { return *header_; }
@@ -169,15 +181,19 @@ private:
 
     // Frees the threaded painters that have ended.
     void reapPainters();
+    // The buffer reading decodes frames into that the cache has no room for, size bytes of fill.
+    std::uint8_t* readBuffer(std::size_t size, std::uint8_t fill);
 
+    // Before the frames, which tell them when they go.
+    TGIFFrameCache frameCache_;
+    std::shared_ptr<TGIFCodedStore> codedStore_;
+    std::vector<std::uint8_t> readBuffer_;
     TGIFImageList images_;
     std::unique_ptr<TGIFHeader> header_;
     int animationSpeed_;
     bool gettingPalette_ = false;
     bool drawing_ = false;
     bool paletteModified_ = false;
-    // Pixels allocated for frames during the current read (bounded by giflimits).
-    std::int64_t pixelsRead_ = 0;
 };
 
 // MIME type of the GIF bytes on the clipboard.

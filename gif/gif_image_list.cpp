@@ -9,6 +9,7 @@
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 TGIFSubImage& TGIFImageList::Items(int index) const
@@ -27,9 +28,11 @@ void TGIFImageList::SaveToStream(Stream& stream) const
     // Frames are written in batches. When a batch holds enough pixels to be worth it, its image
     // data is coded first, the frames spread over the worker threads; the frames are then
     // written in order. A frame whose coding failed is coded again while it is written, so its
-    // error and the bytes written before it are those of the plain way.
+    // error and the bytes written before it are those of the plain way. A frame that holds its
+    // own coding already (a changed frame its cache dropped) is copied, not coded again.
     const int workers = parallelWorkerCount();
     const int batchSize = workers > 1 ? 4 * workers : count;
+    TGIFImage* image = Image();
     // A frame's coded data, empty where it was not coded ahead (coded data holds at least the
     // minimum code size and the terminator).
     std::vector<std::vector<std::uint8_t>> coded;
@@ -37,14 +40,20 @@ void TGIFImageList::SaveToStream(Stream& stream) const
         const int end = std::min(count, start + batchSize);
         std::int64_t pixels = 0;
         for (int i = start; i < end; ++i)
-            if (!Items(i).Empty())
+            if (!Items(i).Empty() && !Items(i).writableCoding())
                 pixels += Items(i).DataSize();
         const bool ahead = workers > 1 && end - start > 1 && pixels >= kPixelsWorthCodingAhead;
         coded.assign(std::size_t(end - start), {});
         if (ahead) {
+            // The workers decode what they code for themselves: nothing is kept or dropped
+            // meanwhile, so a batch holds at most its own frames decoded.
+            std::optional<TGIFFrameCache::Deferral> deferral;
+            if (image)
+                deferral.emplace(image->FrameCache());
             parallelFor(end - start, [&](int k) {
                 const TGIFSubImage& frame = Items(start + k);
-                if (frame.Empty() || frame.DataSize() != std::int64_t(frame.Width()) * frame.Height())
+                if (frame.Empty() || frame.DataSize() != std::int64_t(frame.Width()) * frame.Height() ||
+                    frame.writableCoding())
                     return;
                 try {
                     MemoryStream data;
@@ -59,8 +68,8 @@ void TGIFImageList::SaveToStream(Stream& stream) const
             const std::size_t k = std::size_t(i - start);
             Items(i).saveTo(stream, coded[k].empty() ? nullptr : &coded[k]);
             coded[k] = {}; // the batch's memory goes as it is written
-            if (Image())
-                Image()->Progress(ProgressStage::Running, RoundedPercent(i + 1, count), false, gifmsg::Saving);
+            if (image)
+                image->Progress(ProgressStage::Running, RoundedPercent(i + 1, count), false, gifmsg::Saving);
         }
     }
 }

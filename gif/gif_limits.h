@@ -1,18 +1,29 @@
 #pragma once
-// Limits that keep hostile or corrupt files from exhausting memory.
+// Limits that keep hostile or corrupt files from exhausting memory, and the memory an image's
+// decoded frames may take.
 //
 // A GIF frame may declare up to 65535 x 65535 pixels (4 GiB of indexes) in ten bytes, and LZW
 // data can expand a few bytes into millions of pixels, so the size of the input says nothing
-// about the memory a frame needs. Pixel buffers beyond these limits are refused with a
+// about the memory a frame needs. Pixel buffers beyond the frame limit are refused with a
 // GIFException before anything is allocated.
+//
+// A whole file is not limited: its frames keep their image data coded and are decoded when
+// they are needed (gif_coded_pixels.h); an image keeps decoded frames only up to one budget
+// (gif_frame_cache.h) and coded data in memory up to another (gif_coded_store.h, the rest in a
+// temporary file), so a minute of 1080p recording is read in a bounded amount of memory.
 
 #include <cstdint>
 
 struct TGIFLimits {
     // Largest pixel count of one frame: 64 Mi pixels (for example 8192 x 8192).
     std::int64_t MaxFramePixels = std::int64_t(1) << 26;
-    // Largest pixel count of all frames of one image read from a stream: 256 Mi pixels.
-    std::int64_t MaxImagePixels = std::int64_t(1) << 28;
+    // The budget of decoded frames one image keeps in memory, in bytes (pixel indexes take one
+    // a pixel, rendered pictures about as much): 64 MiB, 32 frames of 1920 x 1080 or 218 of
+    // 640 x 480. Read when an image is made.
+    std::int64_t MaxImagePixels = std::int64_t(1) << 26;
+    // The coded image data one image keeps in memory, in bytes: 64 MiB; beyond it the image
+    // writes it to a temporary file of its own (gif_coded_store.h). Read when an image is made.
+    std::int64_t MaxCodedBytes = std::int64_t(1) << 26;
 };
 
 // Process-wide; a program may lower the limits (the fuzz target does, to stay fast).

@@ -34,7 +34,6 @@ inline constexpr const char* FormatName = "GIF Image";
 // Safety limits of the reader and of frame allocation (see gif_limits.h).
 inline constexpr const char* InvalidCodeSize = "Invalid LZW minimum code size";
 inline constexpr const char* FrameTooLarge = "Image dimensions exceed the supported size";
-inline constexpr const char* ImageTooLarge = "Image holds more pixels than supported";
 inline constexpr const char* ScreenTooLarge = "The logical screen exceeds the supported size";
 // Pixels replaced through Data() by a buffer of another size than Width x Height.
 inline constexpr const char* DataSizeMismatch = "Pixel data does not match the image size";

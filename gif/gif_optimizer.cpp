@@ -50,7 +50,8 @@ void colorKeys(TGIFColorMap& map, std::int32_t (&keys)[256])
 
 bool usesIndex(const TGIFSubImage& frame, int index)
 {
-    return std::find(frame.Data().begin(), frame.Data().end(), std::uint8_t(index)) != frame.Data().end();
+    const TGIFPixels pixels = frame.ReadPixels();
+    return std::find(pixels.begin(), pixels.end(), std::uint8_t(index)) != pixels.end();
 }
 
 } // namespace
@@ -83,10 +84,12 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
     // index: reusing a visible colour would erase those pixels too. Reusing one needs no room
     // in the table, so a table filled by the first frame that needed a transparent colour
     // still lets every later frame merge.
+    const TGIFPixels own = ReadPixels();
+    const TGIFPixels theirPixels = below->ReadPixels();
     int reusable = -1;
     if (!wasTransparent && colorMap_.Count() == 0 && image) {
         bool used[256] = {};
-        for (std::uint8_t p : data_)
+        for (std::uint8_t p : own)
             used[p] = true;
         TGIFImageList& frames = image->Images();
         for (int i = 0; i < frames.Count() && reusable < 0; ++i) {
@@ -115,28 +118,30 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
     colorKeys(mapF, keyF);
     colorKeys(mapB, keyB);
     const bool sameTable = &mapF == &mapB;
-    const int own = t; // the frame's own transparent index (or -1): those pixels stay
+    const int ownIndex = t; // the frame's own transparent index (or -1): those pixels stay
     const int x0 = std::max(mine.left, theirs.left), x1 = std::min(mine.right, theirs.right);
     const int y0 = std::max(mine.top, theirs.top), y1 = std::min(mine.bottom, theirs.bottom);
-    const auto forEachRepeated = [&](auto&& f) {
+    // Calls f(row, i) for every repeated pixel of pixels (this frame's own, or its edit); stops
+    // when f returns false.
+    const auto forEachRepeated = [&](const std::uint8_t* pixels, auto&& f) {
         for (int y = y0; y < y1; ++y) {
-            std::uint8_t* rowF = data_.data() + std::size_t(y - top_) * width_ + std::size_t(x0 - left_);
+            const std::size_t rowF = std::size_t(y - top_) * width_ + std::size_t(x0 - left_);
             const std::uint8_t* rowB =
-                below->data_.data() + std::size_t(y - below->top_) * below->width_ + std::size_t(x0 - below->left_);
+                theirPixels.data() + std::size_t(y - below->top_) * below->width_ + std::size_t(x0 - below->left_);
             for (int i = 0; i < x1 - x0; ++i) {
-                const int pf = rowF[i];
+                const int pf = pixels[rowF + std::size_t(i)];
                 const int pb = rowB[i];
-                if (pf == own || pb == tb)
+                if (pf == ownIndex || pb == tb)
                     continue;
                 if ((sameTable && pf == pb) || (keyF[pf] >= 0 && keyF[pf] == keyB[pb])) {
-                    if (!f(rowF[i]))
+                    if (!f(rowF + std::size_t(i)))
                         return;
                 }
             }
         }
     };
     bool any = false;
-    forEachRepeated([&](std::uint8_t&) {
+    forEachRepeated(own.data(), [&](std::size_t) {
         any = true;
         return false;
     });
@@ -150,10 +155,13 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
         else
             t = colorMap_.Add(clBlack);
     }
-    forEachRepeated([&](std::uint8_t& pixel) {
-        pixel = std::uint8_t(t);
-        return true;
-    });
+    {
+        const TGIFPixelEdit edit = EditPixels();
+        forEachRepeated(edit.data(), [&](std::size_t at) {
+            edit[at] = std::uint8_t(t);
+            return true;
+        });
+    }
     if (!wasTransparent) {
         if (!GraphicControl)
             extensions_.Add(std::make_unique<TGIFGraphicControlExtension>(this));
@@ -164,19 +172,26 @@ void TGIFSubImage::MergeWith(TGIFSubImage* below)
     FreeMask();
 }
 
-void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, const Rect& beforeBounds)
+void TGIFSubImage::keepShorterCoding(const Snapshot& beforeSnapshot, const Rect& beforeBounds)
 {
     const Rect now = BoundsRect();
     if (now.left < beforeBounds.left || now.top < beforeBounds.top || now.right > beforeBounds.right ||
         now.bottom > beforeBounds.bottom)
         return;
     const int beforeWidth = beforeBounds.right - beforeBounds.left;
-    std::vector<std::uint8_t> earlier(data_.size());
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(before.data() + std::size_t(y + now.top - beforeBounds.top) * beforeWidth +
-                        std::size_t(now.left - beforeBounds.left),
-                    width_, earlier.data() + std::size_t(y) * width_);
-    if (earlier == data_)
+    const TGIFPixels merged = ReadPixels();
+    const std::size_t count = std::size_t(width_) * height_;
+    if (merged.size() != count)
+        return;
+    std::vector<std::uint8_t> earlier(count);
+    {
+        const TGIFPixels before = beforeSnapshot.Read();
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(before.data() + std::size_t(y + now.top - beforeBounds.top) * beforeWidth +
+                            std::size_t(now.left - beforeBounds.left),
+                        width_, earlier.data() + std::size_t(y) * width_);
+    }
+    if (std::equal(earlier.begin(), earlier.end(), merged.begin()))
         return;
     // The pixels are compared on a sample of the rows (bands of 8 out of every 32) when the
     // frame has more than 256 x 256 pixels: coding them whole would cost more than the frame's
@@ -185,38 +200,37 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
     // call is decided on the whole frame, so that merging does not make a file larger by a
     // wrong guess. The choice only decides the size, never what the frame shows.
     std::vector<std::uint8_t> rows;
-    const auto codedSize = [&](const std::vector<std::uint8_t>& pixels, bool sample) {
-        const std::uint8_t* p = pixels.data();
+    const auto codedSize = [&](const std::uint8_t* pixels, bool sample) {
+        const std::uint8_t* p = pixels;
         int h = height_;
         if (sample) {
             rows.clear();
             for (int y = 0; y < height_; ++y)
                 if ((y / 8) % 4 == 0)
-                    rows.insert(rows.end(), pixels.begin() + std::ptrdiff_t(y) * width_,
-                                pixels.begin() + std::ptrdiff_t(y + 1) * width_);
+                    rows.insert(rows.end(), pixels + std::ptrdiff_t(y) * width_, pixels + std::ptrdiff_t(y + 1) * width_);
             p = rows.data();
             h = int(rows.size() / std::size_t(width_));
         }
         // The code size the writer would choose for these pixels; any index fits it, so a
         // stray index past the table cannot stop the optimizer here.
-        const int bits = std::max(2, BitsForPixels(pixels.data(), pixels.size()));
+        const int bits = std::max(2, BitsForPixels(pixels, count));
         MemoryStream stream;
         CreateEncoder(enLZW)->Compress(stream, bits, 1 << bits, p, false, h, width_);
         return stream.size();
     };
     const bool sample = std::int64_t(width_) * height_ > 65536;
-    std::int64_t own = codedSize(earlier, sample);
-    std::int64_t merged = codedSize(data_, sample);
-    if (sample && std::abs(own - merged) * 32 < std::max(own, merged)) {
-        own = codedSize(earlier, false);
-        merged = codedSize(data_, false);
+    std::int64_t own = codedSize(earlier.data(), sample);
+    std::int64_t mergedSize = codedSize(merged.data(), sample);
+    if (sample && std::abs(own - mergedSize) * 32 < std::max(own, mergedSize)) {
+        own = codedSize(earlier.data(), false);
+        mergedSize = codedSize(merged.data(), false);
     }
     const auto keep = [this](std::vector<std::uint8_t>& pixels) {
-        data_ = std::move(pixels);
+        AssignData(std::move(pixels));
         FreeBitmap();
         FreeMask();
     };
-    if (own < merged) {
+    if (own < mergedSize) {
         keep(earlier);
         return;
     }
@@ -230,12 +244,12 @@ void TGIFSubImage::keepShorterCoding(const std::vector<std::uint8_t>& before, co
     // few codings of the frame, found under 1% there and made whole assemblies 40 to 65% slower.
     // Interlaced frames are coded in another order and stay merged.
     const int t = TransparentIndex();
-    if (sample || merged * 4 <= own || t == NoTransparentIndex || Interlaced())
+    if (sample || mergedSize * 4 <= own || t == NoTransparentIndex || Interlaced())
         return;
-    std::vector<std::uint8_t> chosen = data_;
-    const int bits = std::max({2, BitsForPixels(data_.data(), data_.size()), BitsForPixels(earlier.data(), earlier.size())});
+    std::vector<std::uint8_t> chosen = merged.copy();
+    const int bits = std::max({2, BitsForPixels(merged.data(), count), BitsForPixels(earlier.data(), count)});
     chooseTransparencyForLzw(chosen.data(), earlier.data(), chosen.size(), t, bits);
-    if (codedSize(chosen, false) < merged) // merged is the whole frame's size here
+    if (codedSize(chosen.data(), false) < mergedSize) // mergedSize is the whole frame's size here
         keep(chosen);
 }
 
@@ -244,9 +258,12 @@ void TGIFSubImage::Crop()
     if (Empty() || !Transparent || !GraphicControl)
         return;
     const std::uint8_t t = GraphicControl->TransparentColorIndex();
+    const TGIFPixels pixels = ReadPixels();
+    if (pixels.size() != std::size_t(width_) * height_)
+        return;
     int left = width_, right = -1, top = height_, bottom = -1;
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* row = data_.data() + std::size_t(y) * width_;
+        const std::uint8_t* row = pixels.data() + std::size_t(y) * width_;
         int first = 0;
         while (first < width_ && row[first] == t)
             ++first;
@@ -270,14 +287,12 @@ void TGIFSubImage::Crop()
         return;
     std::vector<std::uint8_t> cropped(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        std::copy_n(data_.data() + std::size_t(y + top) * width_ + left, w, cropped.data() + std::size_t(y) * w);
+        std::copy_n(pixels.data() + std::size_t(y + top) * width_ + left, w, cropped.data() + std::size_t(y) * w);
     left_ = std::uint16_t(left_ + left);
     top_ = std::uint16_t(top_ + top);
     width_ = std::uint16_t(w);
     height_ = std::uint16_t(h);
-    data_ = std::move(cropped);
-    FreeBitmap();
-    FreeMask();
+    AssignData(std::move(cropped));
 }
 
 void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TDitherMethod dither, int bits)
@@ -341,16 +356,17 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
         }
 
         // Each frame's place and pixels before merging, to fall back on where merging codes
-        // longer.
+        // longer: a snapshot, which holds the frame's coded data (or the decoded buffer of a
+        // frame in memory), not a copy of its pixels.
         struct Unmerged {
             Rect bounds;
-            std::vector<std::uint8_t> data;
+            TGIFSubImage::Snapshot pixels;
         };
         std::unordered_map<const TGIFSubImage*, Unmerged> unmerged;
         if (has(osMerge)) {
             for (int i = 1; i < images_.Count(); ++i) {
                 const TGIFSubImage& frame = images_.Items(i);
-                unmerged[&frame] = Unmerged{frame.BoundsRect(), frame.Data()};
+                unmerged[&frame] = Unmerged{frame.BoundsRect(), frame.TakeSnapshot()};
             }
             for (int i = images_.Count() - 1; i >= 1; --i) {
                 int j = i - 1;
@@ -393,23 +409,34 @@ void TGIFImage::Optimize(TGIFOptimizeSteps steps, TReductionMethod reduction, TD
             // rectangle. Every pixel it gives back shows what its transparent pixel showed.
             // Each frame decides alone, so the frames are spread over the worker threads when
             // they are large enough to pay for starting them.
+            // The frames go in batches, each batch's frames decoded at once and its changes
+            // kept until it ends; between batches the cache makes room again.
             std::vector<std::pair<TGIFSubImage*, const Unmerged*>> candidates;
-            std::int64_t pixels = 0;
             for (int i = 1; i < images_.Count(); ++i) {
                 TGIFSubImage& frame = images_.Items(i);
                 const auto found = unmerged.find(&frame);
-                if (found != unmerged.end() && !frame.Empty()) {
+                if (found != unmerged.end() && !frame.Empty())
                     candidates.emplace_back(&frame, &found->second);
-                    pixels += frame.DataSize();
-                }
             }
-            parallelFor(
-                int(candidates.size()),
-                [&candidates](int k) {
-                    const auto& [frame, before] = candidates[std::size_t(k)];
-                    frame->keepShorterCoding(before->data, before->bounds);
-                },
-                pixels >= TGIFImageList::kPixelsWorthCodingAhead ? parallelWorkerCount() : 1);
+            const int workers = parallelWorkerCount();
+            const std::size_t batch = std::size_t(workers > 1 ? 4 * workers : 1);
+            for (std::size_t first = 0; first < candidates.size(); first += batch) {
+                const std::size_t last = std::min(candidates.size(), first + batch);
+                std::int64_t pixels = 0;
+                for (std::size_t k = first; k < last; ++k)
+                    pixels += candidates[k].first->DataSize();
+                const bool parallel = workers > 1 && pixels >= TGIFImageList::kPixelsWorthCodingAhead;
+                const TGIFFrameCache::Deferral deferral(frameCache_);
+                parallelFor(
+                    int(last - first),
+                    [&](int k) {
+                        const auto& [frame, before] = candidates[first + std::size_t(k)];
+                        frame->keepShorterCoding(before->pixels, before->bounds);
+                    },
+                    parallel ? workers : 1);
+                for (std::size_t k = first; k < last; ++k)
+                    unmerged.erase(candidates[k].first);
+            }
         }
 
         if (has(osCleanup)) {

@@ -1,13 +1,14 @@
 #include "gif/gif_sub_image.h"
 
+#include "gif/gif_coded_pixels.h"
 #include "gif/gif_encoder.h"
 #include "gif/gif_extension.h"
+#include "gif/gif_frame_cache.h"
 #include "gif/gif_graphic_control_extension.h"
 #include "gif/gif_image.h"
 #include "gif/gif_limits.h"
 #include "gif/gif_messages.h"
 #include "gif/gif_stream_io.h"
-#include "gif/lzw_decoder.h"
 #include "platform/bitmap.h"
 #include "platform/palette.h"
 #include "platform/stream.h"
@@ -21,6 +22,8 @@ TGIFSubImage::TGIFSubImage(TGIFImage* image) : TGIFItem(image), colorMap_(this),
 TGIFSubImage::~TGIFSubImage()
 {
     Clear();
+    if (TGIFFrameCache* c = cache())
+        c->Update(*this, 0);
 }
 
 void TGIFSubImage::Clear()
@@ -34,11 +37,6 @@ void TGIFSubImage::Clear()
     GraphicControl = nullptr;
     FreeBitmap();
     FreeMask();
-}
-
-bool TGIFSubImage::Empty() const
-{
-    return data_.empty() || width_ == 0 || height_ == 0;
 }
 
 void TGIFSubImage::SetInterlaced(bool value)
@@ -83,49 +81,6 @@ void TGIFSubImage::SetBounds(int left, int top, int width, int height)
         Warning(1, gifmsg::ImageExceedsScreen);
 }
 
-void TGIFSubImage::AllocateData()
-{
-    FreeData();
-    const std::int64_t pixels = std::int64_t(width_) * height_;
-    if (pixels == 0)
-        return;
-    if (pixels > GIFLimits().MaxFramePixels)
-        throw GIFException(gifmsg::FrameTooLarge);
-    try {
-        data_.assign(std::size_t(pixels), 0);
-    } catch (const std::bad_alloc&) {
-        throw GIFException(gifmsg::FrameTooLarge);
-    }
-}
-
-void TGIFSubImage::FreeData()
-{
-    std::vector<std::uint8_t>().swap(data_);
-}
-
-void TGIFSubImage::EnsureData()
-{
-    if (data_.empty())
-        AllocateData();
-    if (data_.empty())
-        throw GIFException(gifmsg::ImageEmpty);
-}
-
-std::uint8_t* TGIFSubImage::Scanline(int y)
-{
-    if (y < 0 || y > height_ - 1)
-        throw GIFException(gifmsg::InvalidPixelCoordinates);
-    EnsureData();
-    return data_.data() + std::size_t(y) * width_;
-}
-
-std::uint8_t& TGIFSubImage::Pixels(int x, int y)
-{
-    if (x < 0 || x > width_ - 1)
-        throw GIFException(gifmsg::InvalidPixelCoordinates);
-    return Scanline(y)[x];
-}
-
 TGIFColorMap& TGIFSubImage::ActiveColorMap()
 {
     TGIFImage* image = Image();
@@ -159,13 +114,19 @@ void TGIFSubImage::UpdatePackedFields() const
 
 void TGIFSubImage::FreeBitmap()
 {
+    if (!bitmap_)
+        return;
     bitmap_.reset();
+    recount(false);
 }
 
 void TGIFSubImage::FreeMask()
 {
-    mask_.reset();
     MaskNeeded = true;
+    if (!mask_)
+        return;
+    mask_.reset();
+    recount(false);
 }
 
 void TGIFSubImage::ResetPalette()
@@ -187,8 +148,13 @@ void TGIFSubImage::Assign(const TGIFSubImage& source)
     height_ = source.height_;
     packedFields_ = source.packedFields_;
     Transparent = source.Transparent;
-    AllocateData();
-    std::copy(source.data_.begin(), source.data_.end(), data_.begin());
+    // The coded data is shared; decoded pixels too unless the source handed its buffer out
+    // (changes through either frame copy the buffer first).
+    coded_ = source.coded_;
+    remap_ = source.remap_;
+    changed_ = source.changed_;
+    if (source.pixels_)
+        pixels_ = source.handedOut_ ? std::make_shared<TGIFPixelBuffer>(*source.pixels_) : source.pixels_;
     colorMap_.Assign(source.colorMap_);
     if (source.extensions_.Count() > 0) {
         MemoryStream copy;
@@ -199,6 +165,7 @@ void TGIFSubImage::Assign(const TGIFSubImage& source)
     }
     if (source.bitmap_)
         bitmap_ = std::make_unique<::Bitmap>(*source.bitmap_);
+    recount(true);
 }
 
 // Writing -----------------------------------------------------------------------------------
@@ -228,8 +195,27 @@ void TGIFSubImage::saveTo(Stream& stream, const std::vector<std::uint8_t>* coded
     colorMap_.SaveToStream(stream);
     if (codedData)
         stream.writeBuffer(codedData->data(), std::int64_t(codedData->size()));
+    else if (const TGIFCodedPixels* mine = writableCoding())
+        mine->WriteTo(stream);
     else
         codeImageData(stream, true);
+}
+
+const TGIFCodedPixels* TGIFSubImage::writableCoding() const
+{
+    if (!coded_ || changed_ || remap_ || coded_->DataOrigin() != TGIFCodedPixels::Origin::Coded)
+        return nullptr;
+    if (coded_->Interlaced() != Interlaced() || coded_->Width() != width_ || coded_->Height() != height_)
+        return nullptr;
+    // The writer codes with the smallest code size the pixels allow, which is the coding's own,
+    // and fails on a pixel past the colour count: then it must code (and fail) itself.
+    const TGIFImage* image = Image();
+    if (image && image->Encoding == enRLE)
+        return nullptr;
+    const int colors = colorMap_.Count() > 0 ? colorMap_.Count() : 1 << (image ? image->BitsPerPixel() : 0);
+    if (coded_->LargestIndex() >= colors)
+        return nullptr;
+    return coded_.get();
 }
 
 void TGIFSubImage::codeImageData(Stream& stream, bool reportWarnings) const
@@ -243,10 +229,11 @@ void TGIFSubImage::codeImageData(Stream& stream, bool reportWarnings) const
         bits = Image() ? Image()->BitsPerPixel() : 0;
         colors = 1 << bits;
     }
+    const TGIFPixels pixels = ReadPixels();
     // The codes need room only for the largest index the frame uses: a frame of few colours
     // under a large table codes with a smaller minimum code size.
-    if (!data_.empty()) {
-        const int needed = BitsForPixels(data_.data(), data_.size());
+    if (!pixels.empty()) {
+        const int needed = BitsForPixels(pixels.data(), pixels.size());
         if (needed < bits)
             bits = needed; // every index is below 2^needed <= 2^bits, so inside the table
     }
@@ -258,7 +245,7 @@ void TGIFSubImage::codeImageData(Stream& stream, bool reportWarnings) const
         };
     std::unique_ptr<TGIFEncoder> encoder = CreateEncoder(image ? image->Encoding : enLZW);
     encoder->OnWarning = std::move(warning);
-    encoder->Compress(stream, bits, colors, data_.data(), Interlaced(), height_, width_);
+    encoder->Compress(stream, bits, colors, pixels.data(), Interlaced(), height_, width_);
 }
 
 // Reading -----------------------------------------------------------------------------------
@@ -323,34 +310,32 @@ void TGIFSubImage::readPixels(Stream& stream)
     const std::int64_t pixels = std::int64_t(width_) * height_;
     if (pixels > GIFLimits().MaxFramePixels)
         throw GIFException(gifmsg::FrameTooLarge);
-    if (image) {
-        if (image->pixelsRead_ + pixels > GIFLimits().MaxImagePixels)
-            throw GIFException(gifmsg::ImageTooLarge);
-        image->pixelsRead_ += pixels;
+    const int t = TransparentIndex();
+    const std::uint8_t fill = std::uint8_t(t != NoTransparentIndex ? t : 0);
+    // The data is decoded now, so that every warning and error of the file is reported while it
+    // is read; the pixels are kept while the image's cache has room, else they go into a
+    // buffer the image reuses for the next frame. The coded bytes are kept either way.
+    const TGIFFrameCache* c = cache();
+    std::shared_ptr<TGIFPixelBuffer> kept;
+    std::uint8_t* out;
+    if (!image || !c || c->HasRoom(pixels)) {
+        kept = std::make_shared<TGIFPixelBuffer>(std::size_t(pixels), fill);
+        out = kept->Bytes.data();
+    } else {
+        out = image->readBuffer(std::size_t(pixels), fill);
     }
-    AllocateData();
-    if (const int t = TransparentIndex(); t != NoTransparentIndex)
-        std::fill(data_.begin(), data_.end(), std::uint8_t(t));
-
-    const int codeSize = stream.readByte();
-    auto decoder = std::make_unique<TLZWDecoder>(stream, codeSize, *this);
-    if (!data_.empty()) {
-        if (!Interlaced()) {
-            decoder->Decode(data_.data(), std::int64_t(data_.size()));
-        } else {
-            static constexpr int start[4] = {0, 4, 2, 1};
-            static constexpr int step[4] = {8, 8, 4, 2};
-            bool ended = false;
-            for (int pass = 0; pass < 4 && !ended; ++pass)
-                for (int row = start[pass]; row < height_; row += step[pass]) {
-                    if (decoder->Decode(data_.data() + std::size_t(row) * width_, width_) < width_) {
-                        ended = true;
-                        break;
-                    }
-                }
-        }
-    }
-    decoder->Finish();
+    const std::int64_t start = stream.position();
+    DecodeImageData(stream, out, width_, height_, Interlaced(), this);
+    const std::int64_t end = stream.position();
+    std::vector<std::uint8_t> bytes(std::size_t(end - start));
+    stream.setPosition(start);
+    stream.readBuffer(bytes.data(), end - start);
+    coded_ = std::make_shared<TGIFCodedPixels>(std::move(bytes), width_, height_, Interlaced(), fill,
+                                               image ? image->CodedStore() : nullptr);
+    pixels_ = std::move(kept);
+    changed_ = false;
+    handedOut_ = false;
+    recount(false);
 }
 
 int TGIFSubImage::TransparentIndex() const

@@ -4,9 +4,12 @@
 
 #include "gif/gif_color_map.h"
 #include "gif/gif_extension_list.h"
+#include "gif/gif_frame_pixels.h"
 #include "gif/gif_item.h"
 #include "platform/geometry.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +18,8 @@ class Bitmap;
 class Canvas;
 class Graphic;
 class Palette;
+class TGIFCodedPixels;
+class TGIFFrameCache;
 class TGIFGraphicControlExtension;
 
 class TGIFSubImage : public TGIFItem {
@@ -54,19 +59,63 @@ public:
     // Recomputes the packed byte from the local table (done before every write).
     void UpdatePackedFields() const;
 
+    // Pixels ------------------------------------------------------------------------------------
+    // A frame read from a stream keeps its image data coded and decodes it when its pixels are
+    // needed; its image's TGIFFrameCache keeps decoded frames within a budget (see
+    // gif_frame_pixels.h, gif_frame_cache.h). Reading takes a view, changing an edit; both keep
+    // the pixels in memory while they live.
+
     // Width x Height bytes filled with 0. Throws GIFException beyond the frame size limit.
     void AllocateData();
+    // Drops the pixels in every form (the frame becomes Empty).
     void FreeData();
     // Allocates when needed; throws "Image is empty" for a frame without pixels.
     void EnsureData();
-    // Pixel indexes, Width x Height bytes, top row first, no padding. Whoever replaces the
-    // buffer keeps that size; writing a frame whose buffer has another size fails.
-    std::vector<std::uint8_t>& Data() { return data_; }
-    const std::vector<std::uint8_t>& Data() const { return data_; }
-    std::int64_t DataSize() const { return std::int64_t(data_.size()); }
-    // Row y / pixel (x, y); "Invalid pixel coordinates" outside the frame.
+    // The pixels (Width x Height indexes, top row first, no padding), decoded when needed.
+    TGIFPixels ReadPixels() const;
+    // The pixels to change, decoded when needed; the frame counts as changed.
+    TGIFPixelEdit EditPixels();
+    // Replaces the pixels (Width x Height of them, else writing fails with DataSizeMismatch).
+    void AssignData(std::vector<std::uint8_t> pixels);
+    // Renumbers every pixel through translation (without decoding a frame that is not in memory:
+    // the translation is applied whenever its pixels are decoded).
+    void RemapPixels(const std::uint8_t (&translation)[256]);
+    // The frame's buffer itself, for code that holds on to it (tests, small tools): the frame
+    // keeps it in memory from then on (its cache never drops it) and counts as changed. Whoever
+    // replaces the buffer keeps its size Width x Height; writing a frame whose buffer has another
+    // size fails. Library code reads through ReadPixels and changes through EditPixels instead.
+    std::vector<std::uint8_t>& Data();
+    const std::vector<std::uint8_t>& Data() const;
+    // Width x Height when the frame has pixels (the buffer's size when one was handed out), else 0.
+    std::int64_t DataSize() const;
+    // Row y / pixel (x, y) of Data(); "Invalid pixel coordinates" outside the frame.
     std::uint8_t* Scanline(int y);
     std::uint8_t& Pixels(int x, int y);
+    // Pixel (x, y) read through a view; "Invalid pixel coordinates" outside the frame.
+    std::uint8_t PixelAt(int x, int y) const;
+    // Whether the pixels are decoded in memory now, and whether they were changed since they were
+    // last coded (or were never coded).
+    bool PixelsInMemory() const;
+    bool PixelsChanged() const { return changed_; }
+    // What the frame holds decoded now (pixels, rendered picture, mask), in bytes.
+    std::int64_t DecodedBytes() const;
+
+    // The state of the pixels at one moment, to be read later whatever the frame does meanwhile
+    // (the optimizer keeps each frame's pixels from before merging this way). Holds coded data,
+    // or the decoded buffer of a frame that has no coding.
+    class Snapshot {
+    public:
+        Snapshot() = default;
+        TGIFPixels Read() const;
+        bool Empty() const { return !pixels_ && !coded_; }
+
+    private:
+        friend class TGIFSubImage;
+        std::shared_ptr<const TGIFPixelBuffer> pixels_;
+        std::shared_ptr<const TGIFCodedPixels> coded_;
+        std::shared_ptr<const std::array<std::uint8_t, 256>> remap_;
+    };
+    Snapshot TakeSnapshot() const;
 
     // The global table when the local one is empty and the global one is not, else the local.
     TGIFColorMap& ActiveColorMap();
@@ -87,9 +136,8 @@ public:
     static constexpr int NoTransparentIndex = -1;
     int TransparentIndex() const;
 
-    // The rendered picture, transparency mask and palette of the frame are cached here once
-    // frames are rendered to bitmaps; this library does not render yet, so they stay empty and
-    // dropping them is all FreeBitmap, FreeMask and ResetPalette do for now.
+    // The rendered picture and transparency mask are kept once made, among the decoded forms the
+    // image's cache may drop; the palette is kept until the table changes.
     bool MaskNeeded = true;
     void FreeBitmap();
     void FreeMask();
@@ -137,7 +185,7 @@ public:
     // before: this frame's pixels in beforeBounds, before MergeWith and Crop. Takes them back
     // (inside the present rectangle, which lies within beforeBounds) when they code shorter
     // than the merged pixels.
-    void keepShorterCoding(const std::vector<std::uint8_t>& before, const Rect& beforeBounds);
+    void keepShorterCoding(const Snapshot& before, const Rect& beforeBounds);
 
 private:
     // The frame as SaveToStream writes it, its image data (minimum code size, sub-blocks and
@@ -147,21 +195,59 @@ private:
     // image's tables, so frames can be coded on several threads at once while nothing changes
     // them; warnings reach the image only with reportWarnings (the coders emit none today).
     void codeImageData(Stream& stream, bool reportWarnings) const;
+    // The coded data the writer may copy as this frame's image data: coded here from the pixels
+    // as they are, at the code size and within the colour count the writer would use now. Null
+    // when the frame must be coded.
+    const TGIFCodedPixels* writableCoding() const;
     friend class TGIFImageList;
     // Merges the colour least used by the pixels outside masked into its nearest colour and
     // removes its entry.
-    void freeLeastUsedColor(const std::vector<std::size_t>& masked);
+    void freeLeastUsedColor(const std::vector<std::size_t>& masked, std::uint8_t* data);
     friend class TGIFImage;
     void readPixels(Stream& stream);
     // Whether image data follows the descriptor: a byte that is no start of another block.
     static bool hasImageData(Stream& stream);
     void render();
-    void renderPlain(const ::Palette& palette);
-    void renderDithered(const ::Palette& palette);
-    void importBitmap(const ::Bitmap& source);
+    void renderPlain(const ::Palette& palette, const TGIFPixels& pixels);
+    void renderDithered(const ::Palette& palette, const TGIFPixels& pixels);
+    void importBitmap(const ::Bitmap& source, std::uint8_t* data);
+
+    // Pixel state (gif_frame_pixel_state.cpp).
+    friend class TGIFFrameCache;
+    friend class TGIFPixelEdit;
+    TGIFFrameCache* cache() const;
+    // The decoded pixels, decoding them from coded_ when needed; installed in the frame (and the
+    // cache) unless the cache defers, then the caller gets a buffer of its own.
+    std::shared_ptr<const TGIFPixelBuffer> decodedPixels() const;
+    std::shared_ptr<TGIFPixelBuffer> decode() const;
+    // Pixels of the frame's own to change: decoded, not shared with a view or snapshot, coded_
+    // dropped. Unless handed out by reference, kept from the cache by editing_.
+    TGIFPixelBuffer& ownPixels();
+    // Makes bytes the frame's pixels (in the handed-out buffer when there is one).
+    void replacePixels(std::vector<std::uint8_t> bytes);
+    void endEdit();
+    // Tells the cache what the frame holds now and, with trim, lets it make room (this frame
+    // kept).
+    void recount(bool trim) const;
+    // Drops pixels (coding changed ones first), picture and mask to make room; false when the
+    // frame must stay (edited, handed out).
+    bool dropDecoded();
 
     TGIFLocalColorMap colorMap_;
-    std::vector<std::uint8_t> data_;
+    // Decoded or changed pixels; null while not in memory.
+    mutable std::shared_ptr<TGIFPixelBuffer> pixels_;
+    // The image data kept coded; null while changed pixels are the only copy.
+    std::shared_ptr<const TGIFCodedPixels> coded_;
+    // Applied to coded_'s pixels when they are decoded; null: none.
+    std::shared_ptr<const std::array<std::uint8_t, 256>> remap_;
+    // pixels_ hold changes that coded_ does not.
+    bool changed_ = false;
+    // pixels_ were handed out by reference (Data()); they stay.
+    mutable std::atomic<bool> handedOut_{false};
+    // Whether the frame has pixels in any form (what Empty() reads; set by recount).
+    mutable std::atomic<bool> hasPixels_{false};
+    // Edits open on the frame.
+    std::atomic<int> editing_{0};
     std::uint8_t separator_ = 0x2C;
     std::uint16_t left_ = 0;
     std::uint16_t top_ = 0;

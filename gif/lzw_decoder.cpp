@@ -11,7 +11,7 @@
 #include <bit>
 #include <cstring>
 
-TLZWDecoder::TLZWDecoder(Stream& stream, int minimumCodeSize, const TGIFItem& item)
+TLZWDecoder::TLZWDecoder(Stream& stream, int minimumCodeSize, const TGIFItem* item)
     : stream_(stream), item_(item), minimumCodeSize_(minimumCodeSize)
 {
     if (minimumCodeSize < 0 || minimumCodeSize > giflimits::MaxMinimumCodeSize)
@@ -44,16 +44,16 @@ inline std::uint32_t TLZWDecoder::bitsAt(int byte) const
 void TLZWDecoder::underrun()
 {
     // Once per frame: asking again after the data ran out tells nothing new.
-    if (!underrunReported_)
-        item_.Warning(1, gifmsg::BitBufferUnderrun);
+    if (!underrunReported_ && item_)
+        item_->Warning(1, gifmsg::BitBufferUnderrun);
     underrunReported_ = true;
 }
 
 void TLZWDecoder::prematureEnd()
 {
     // Once per frame: a stream that ended stays ended.
-    if (!prematureEndReported_)
-        item_.Warning(1, gifmsg::PrematureEnd);
+    if (!prematureEndReported_ && item_)
+        item_->Warning(1, gifmsg::PrematureEnd);
     prematureEndReported_ = true;
 }
 

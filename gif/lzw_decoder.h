@@ -18,8 +18,10 @@ public:
     static constexpr int StackSize = 8192;
 
     // minimumCodeSize: the byte in front of the data sub-blocks (0..11; larger values throw
-    // GIFException "Invalid LZW minimum code size"). Warnings go to item.
-    TLZWDecoder(Stream& stream, int minimumCodeSize, const TGIFItem& item);
+    // GIFException "Invalid LZW minimum code size"). Warnings go to item; with a null item they
+    // are not reported (data decoded again after it was read once).
+    TLZWDecoder(Stream& stream, int minimumCodeSize, const TGIFItem* item);
+    TLZWDecoder(Stream& stream, int minimumCodeSize, const TGIFItem& item) : TLZWDecoder(stream, minimumCodeSize, &item) {}
 
     // Next pixel value (as the byte it becomes), or -1 (no more data), or -2 (end code).
     int NextValue();
@@ -52,7 +54,7 @@ private:
     void skipSubBlocks();
 
     Stream& stream_;
-    const TGIFItem& item_;
+    const TGIFItem* item_;
     int minimumCodeSize_;
     int codeSize_;
     int clearCode_;

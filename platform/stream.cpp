@@ -113,6 +113,30 @@ void MemoryStream::setSize(std::int64_t n)
     pos_ = std::min(pos_, size());
 }
 
+// Memory view stream -------------------------------------------------------------------------
+
+std::int64_t MemoryViewStream::read(void* buffer, std::int64_t count)
+{
+    if (count <= 0 || pos_ >= size_)
+        return 0;
+    const std::int64_t n = std::min(count, size_ - pos_);
+    std::memcpy(buffer, data_ + pos_, std::size_t(n));
+    pos_ += n;
+    return n;
+}
+
+std::int64_t MemoryViewStream::seek(std::int64_t offset, SeekOrigin origin)
+{
+    std::int64_t base = 0;
+    switch (origin) {
+    case SeekOrigin::Begin: base = 0; break;
+    case SeekOrigin::Current: base = pos_; break;
+    case SeekOrigin::End: base = size_; break;
+    }
+    pos_ = std::max<std::int64_t>(0, base + offset);
+    return pos_;
+}
+
 // File stream --------------------------------------------------------------------------------
 
 namespace {

@@ -74,6 +74,23 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// Reads bytes that someone else owns, without copying them (they must outlive the stream);
+// writing fails (returns 0).
+class MemoryViewStream : public Stream {
+public:
+    MemoryViewStream(const std::uint8_t* data, std::int64_t size) : data_(data), size_(size) {}
+
+    std::int64_t read(void* buffer, std::int64_t count) override;
+    std::int64_t write(const void*, std::int64_t) override { return 0; }
+    std::int64_t seek(std::int64_t offset, SeekOrigin origin) override;
+    std::int64_t size() const override { return size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::int64_t size_;
+    std::int64_t pos_ = 0;
+};
+
 class FileStream : public Stream {
 public:
     enum class Mode { Read, Write };

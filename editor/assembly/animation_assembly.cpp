@@ -15,8 +15,29 @@
 #include <memory>
 #include <optional>
 
+void AssemblyFrameList::forEachFrame(const std::function<void(const AssemblyFrame& frame)>& visit)
+{
+    for (const AssemblyFrame& frame : frames_)
+        visit(frame);
+}
+
+std::int64_t AssemblyFrameList::totalPixels()
+{
+    std::int64_t total = 0;
+    for (const AssemblyFrame& frame : frames_)
+        if (frame.bitmap)
+            total += std::int64_t(frame.bitmap->width()) * frame.bitmap->height();
+    return total;
+}
+
 void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames, const AssemblyOptions& options,
                        Bitmap& work)
+{
+    AssemblyFrameList list(frames);
+    assembleAnimation(gif, list, options, work);
+}
+
+void assembleAnimation(TGIFImage& gif, AssemblyFrameSource& frames, const AssemblyOptions& options, Bitmap& work)
 {
     if (!options.reduce && !options.animationPalette)
         throw GIFException("No colour reduction given for the animation");
@@ -24,20 +45,18 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
     TDitherMethod dither = DefaultDitherMethod;
     // The one palette, with its lookup built once for all frames.
     std::optional<FramePaletteLookups> palette;
-    if (options.animationPalette) {
-        bool transparent = false;
-        for (const AssemblyFrame& frame : frames)
-            transparent |= frame.bitmap != nullptr && frame.transparent;
-        palette.emplace(makeAnimationPalette(frames, transparent || options.merge ? 255 : 256));
-    }
+    if (options.animationPalette)
+        palette.emplace(makeAnimationPalette(frames, options.merge));
     // The frame before, as source and as reduced, for dithering that holds still. The source is
-    // the caller's frame itself when it has 24 bits per pixel, else a 24-bit copy.
+    // the caller's frame itself when it has 24 bits per pixel and outlives its visit, else a
+    // 24-bit copy.
+    const bool keepSources = frames.framesOutliveVisit();
     const Bitmap* previousSource = nullptr;
     Bitmap previousSourceCopy;
     Bitmap previousResult;
-    for (const AssemblyFrame& frame : frames) {
+    frames.forEachFrame([&](const AssemblyFrame& frame) {
         if (frame.bitmap == nullptr)
-            continue;
+            return;
         work = *frame.bitmap; // an exact copy
         // The frame's flag decides, whatever the bitmap's own marking: the reduction and the
         // conversion find the transparent pixels through it.
@@ -46,7 +65,7 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
             // The first frame has no frame before: the hold then only sets the error share.
             const TReductionHold hold{previousSource, &previousResult, TReductionHold::kStableErrorShare};
             reduceFrameToPalette(work, *palette, options.paletteDither, &hold);
-            if (frame.bitmap->pixelFormat() == pf24bit) {
+            if (keepSources && frame.bitmap->pixelFormat() == pf24bit) {
                 previousSource = frame.bitmap;
             } else {
                 previousSourceCopy = *frame.bitmap;
@@ -62,7 +81,7 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         if (options.frameReduced)
             options.frameReduced(work);
         AddToAnimation(gif, work, frame.transparent, frame.delay, options.loopCount);
-    }
+    });
     if (palette) {
         method = rdPalette;
         dither = options.paletteDither;
@@ -80,17 +99,37 @@ void assembleAnimation(TGIFImage& gif, const std::vector<AssemblyFrame>& frames,
         optimizeAnimation(gif, options.merge, options.crop, method, dither);
 }
 
+namespace {
+
+// The variance quantizer fed with every frame's sampled pixels; transparent set when a frame is.
+void sampleFrames(AssemblyFrameSource& frames, TVarianceQuantizer& quantizer, bool& transparent)
+{
+    const std::int64_t step = VarianceSampleStep(frames.totalPixels());
+    frames.forEachFrame([&](const AssemblyFrame& frame) {
+        if (!frame.bitmap)
+            return;
+        transparent |= frame.transparent;
+        if (!frame.bitmap->empty())
+            quantizer.AddBitmap(*frame.bitmap, step, frame.transparent ? frame.bitmap->transparentColor() : clNone);
+    });
+}
+
+} // namespace
+
+Palette makeAnimationPalette(AssemblyFrameSource& frames, bool leaveRoom)
+{
+    TVarianceQuantizer quantizer;
+    bool transparent = false;
+    sampleFrames(frames, quantizer, transparent);
+    return Palette(quantizer.MakeColors(transparent || leaveRoom ? 255 : 256));
+}
+
 Palette makeAnimationPalette(const std::vector<AssemblyFrame>& frames, int count)
 {
-    std::int64_t total = 0;
-    for (const AssemblyFrame& frame : frames)
-        if (frame.bitmap)
-            total += std::int64_t(frame.bitmap->width()) * frame.bitmap->height();
-    const std::int64_t step = VarianceSampleStep(total);
+    AssemblyFrameList list(frames);
     TVarianceQuantizer quantizer;
-    for (const AssemblyFrame& frame : frames)
-        if (frame.bitmap && !frame.bitmap->empty())
-            quantizer.AddBitmap(*frame.bitmap, step, frame.transparent ? frame.bitmap->transparentColor() : clNone);
+    bool transparent = false;
+    sampleFrames(list, quantizer, transparent);
     return Palette(quantizer.MakeColors(count));
 }
 
@@ -98,6 +137,9 @@ int AddToAnimation(TGIFImage& gif, const Bitmap& bitmap, bool transparent, int d
 {
     const int k = gif.Add(bitmap);
     TGIFSubImage& frame = gif.Images().Items(k);
+    // The conversion keeps the reduced bitmap as the frame's rendered picture; the pixels say the
+    // same, and a long animation has no room for both (it is rendered again when shown).
+    frame.FreeBitmap();
     if (k == 0) {
         auto loop = std::make_unique<TGIFAppExtNSLoop>(&frame);
         loop->Loops = std::uint16_t(unsigned(loopCount) & 0xFFFFu);
@@ -118,7 +160,7 @@ int AddToAnimation(TGIFImage& gif, const Bitmap& bitmap, bool transparent, int d
     return k;
 }
 
-int BottomLeftIndex(TGIFSubImage& frame) { return frame.Pixels(0, frame.Height() - 1); }
+int BottomLeftIndex(TGIFSubImage& frame) { return frame.PixelAt(0, frame.Height() - 1); }
 
 std::int64_t gifStreamSize(const TGIFImage& gif)
 {

@@ -70,6 +70,12 @@ const std::vector<std::string>& framePictureExtensions()
     return extensions;
 }
 
+bool isFramePictureFile(const std::filesystem::path& path)
+{
+    const auto& known = framePictureExtensions();
+    return std::find(known.begin(), known.end(), asciiLowered(path.extension().string())) != known.end();
+}
+
 namespace {
 
 // The number of images animationFrames makes frames of: every image up to the first without
@@ -82,11 +88,11 @@ std::int64_t shownImageCount(TGIFImage& gif, std::size_t limit)
     return count;
 }
 
-// Reads the GIF file at path into gif, its warnings to warning.
+// Reads the GIF file at path into gif, its warnings to warning (also those of later rendering).
 void loadAnimation(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
 {
     if (warning)
-        gif.OnWarning = [&warning](const TGIFObject*, int, const std::string& message) { warning(message); };
+        gif.OnWarning = [warning](const TGIFObject*, int, const std::string& message) { warning(message); };
     FileStream stream(path, FileStream::Mode::Read);
     gif.LoadFromStream(stream);
 }
@@ -141,14 +147,22 @@ bool readAnimationFramesEach(const std::filesystem::path& path, const FileWarnin
     });
 }
 
+void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning)
+{
+    namingTheFile(path, [&] { loadAnimation(gif, path, warning); });
+}
+
+bool isGifFile(const std::filesystem::path& path)
+{
+    return asciiLowered(path.extension().string()) == ".gif";
+}
+
 std::optional<std::vector<SourceFrame>> loadFrameImages(const std::filesystem::path& path,
                                                         const FileWarningSink& warning)
 {
-    const std::string ext = asciiLowered(path.extension().string());
-    if (ext == ".gif")
+    if (isGifFile(path))
         return readAnimationFrames(path, warning);
-    const auto& known = framePictureExtensions();
-    if (std::find(known.begin(), known.end(), ext) == known.end())
+    if (!isFramePictureFile(path))
         return std::nullopt;
     std::vector<SourceFrame> frames;
     frames.push_back(SourceFrame{namingTheFile(path, [&] { return loadImageFile(path, warning); }), -1});

@@ -38,6 +38,8 @@ Rect FitRect(const Rect& rect, int w, int h);
 // The picture file extensions that become frames, lower case with the dot: .bmp, .gif, .jpg,
 // .jpeg, .ico, .png, .webp.
 const std::vector<std::string>& framePictureExtensions();
+// Whether the extension of path is one of them.
+bool isFramePictureFile(const std::filesystem::path& path);
 
 // The largest pixel count of all the frames opened from one animation together: 1 Gi pixels,
 // 3 GiB of 24-bit frames (a thousand frames of 1024 x 1024). Every frame has the logical
@@ -56,6 +58,13 @@ std::vector<SourceFrame> animationFrames(TGIFImage& gif, std::size_t limit = std
 // naming the file.
 std::vector<SourceFrame> readAnimationFrames(const std::filesystem::path& path, const FileWarningSink& warning = {},
                                              std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Reads the GIF file at path into gif; warning (when set) receives every warning reported while
+// reading and later rendering. Errors are raised with texts naming the file.
+void readAnimationFile(TGIFImage& gif, const std::filesystem::path& path, const FileWarningSink& warning = {});
+
+// Whether path names a GIF file by its extension (any letter case).
+bool isGifFile(const std::filesystem::path& path);
 
 // Receives each frame of an animation as it is composed, with its number and the number of
 // frames the animation has; returns false to stop reading.

@@ -270,18 +270,6 @@ TEST(Reader, HugeFramesAreRefusedBeforeAllocation)
     // 65535 x 65535 declared in ten bytes.
     ReadResult one = readGif(screen(10, 10, 1) + descriptor(0, 0, 65535, 65535) + Bytes{2, 0, 0x3B});
     EXPECT_EQ(one.error, "Image dimensions exceed the supported size");
-
-    // Many frames below the frame limit, together beyond the image limit.
-    const TGIFLimits saved = GIFLimits();
-    GIFLimits().MaxFramePixels = 10000;
-    GIFLimits().MaxImagePixels = 25000;
-    Bytes file = screen(100, 100, 1);
-    for (int i = 0; i < 3; ++i)
-        file = file + descriptor(0, 0, 100, 100) + Bytes{2, 0};
-    ReadResult many = readGif(file + Bytes{0x3B});
-    GIFLimits() = saved;
-    EXPECT_EQ(many.error, "Image holds more pixels than supported");
-    EXPECT_EQ(many.image->Images().Count(), 2);
 }
 
 TEST(Reader, InterlacedRowsOfSmallFrames)

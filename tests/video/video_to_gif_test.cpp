@@ -272,18 +272,14 @@ TEST(VideoToGif, TheInMemoryGifStopsAtItsLimitBeforeMemoryRunsOut)
 {
     ScratchDir dir("video2gif-limit");
     writeTestVideo(dir / "v.avi", testVideo(32, 24, 10, 10, 1, "ffv1"));
-    const TGIFLimits saved = GIFLimits();
-    GIFLimits().MaxImagePixels = 32 * 24 * 6; // six frames
+    VideoToGifOptions options;
+    options.maxImagePixels = 32 * 24 * 6; // six frames
     TGIFImage gif;
-    const std::string reason = videoErrorOf([&] { convertVideoToGifImage(dir / "v.avi", gif, {}); });
-    GIFLimits() = saved;
+    const std::string reason = videoErrorOf([&] { convertVideoToGifImage(dir / "v.avi", gif, options); });
     EXPECT_EQ(reason, videomsg::GifTooLarge);
     EXPECT_TRUE(gif.GetEmpty());
     // Written as it goes, the file has no such limit.
-    GIFLimits().MaxImagePixels = 32 * 24 * 6;
-    const bool written = bool(convertVideoToGifFile(dir / "v.avi", dir / "out.gif", {}));
-    GIFLimits() = saved;
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(bool(convertVideoToGifFile(dir / "v.avi", dir / "out.gif", options)));
 }
 
 TEST(VideoToGif, FilesThatAreNoReadableVideoGiveTheirReason)

@@ -149,7 +149,7 @@ void GifStreamWriter::writePending()
     }
     auto sub = std::make_unique<TGIFSubImage>(image_.get());
     sub->SetBounds(frame.left, frame.top, frame.width, frame.height);
-    sub->Data() = std::move(frame.indexes);
+    sub->AssignData(std::move(frame.indexes));
     if (!(frame.palette == global_))
         sub->ColorMap().ImportPalette(frame.palette);
     if (first) {

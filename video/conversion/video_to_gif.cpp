@@ -209,7 +209,7 @@ VideoConversion convertVideoToGifImage(const std::filesystem::path& input, TGIFI
             reader, options,
             [&](const Bitmap& frame, int delay) {
                 pixels += framePixels;
-                if (pixels > GIFLimits().MaxImagePixels)
+                if (pixels > options.maxImagePixels)
                     throw VideoError(videomsg::GifTooLarge, input);
                 AddToAnimation(gif, frame, false, delay, options.loopCount);
             },

@@ -7,9 +7,9 @@
 //   - convertVideoToGifFile writes each frame into the file as it comes (GifStreamWriter), so
 //     a video of any length converts in the memory of a few frames (zoetra-cli video2gif and
 //     the converter window);
-//   - convertVideoToGifImage builds the GIF in memory; the image holds
-//     the indexes of every frame, so it stops with "The GIF would hold more pixels ..." before
-//     its frames would pass the GIF library's image limit (GIFLimits().MaxImagePixels, 256 Mi
+//   - convertVideoToGifImage builds the GIF in memory for a window to play; the image keeps
+//     every frame (coded once its budget of decoded frames is full), so it stops with "The GIF
+//     would hold more pixels ..." when its frames would pass options.maxImagePixels (256 Mi
 //     pixels: about 360 frames of 1280 x 720).
 //
 // Palette: a reduction method of the colour reduction for every frame on its own (the windows'
@@ -53,6 +53,9 @@ struct VideoToGifOptions {
     int width = 0;              // 0: the video's own size
     bool optimize = false;      // leave out what repeats between frames (the file functions)
     int loopCount = 0;          // 0: forever
+    // The most pixels of all frames convertVideoToGifImage keeps (the file functions have no
+    // such limit).
+    std::int64_t maxImagePixels = std::int64_t(1) << 28;
 };
 
 struct VideoProgress {
